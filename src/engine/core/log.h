@@ -1,0 +1,53 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// The platform log. Lines go to every sink; stderr is a sink that tests switch off.
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    static void Info(std::string_view message) { Write(LogLevel::Info, message); }
+    static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+    static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+    static void Write(LogLevel level, std::string_view message);
+
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+    static void SetStderr(bool on);
+    // Also append every line to this file (windowed runs); empty path closes it.
+    static void SetFile(const std::string& path);
+};
+
+struct LogLine {
+    LogLevel level;
+    std::string message;
+};
+
+// Collects every line written while it lives; silences stderr unless echo is asked for.
+class LogCapture {
+public:
+    explicit LogCapture(bool echo = false);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    bool Contains(std::string_view text) const;
+    bool Contains(LogLevel level, std::string_view text) const;
+    int Count(LogLevel level) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    std::vector<LogLine> lines_;
+    int sink_;
+    bool echo_;
+};
+
+}  // namespace engine
