@@ -60,7 +60,10 @@ public:
             [owner, method](Args... args) { (owner->*method)(std::forward<Args>(args)...); });
         Push(std::move(e));
     }
-    void Add(void (*fn)(Args...)) {
+    // Free or static functions; identity is the function. (A lambda goes to the closure form.)
+    template <class F>
+        requires std::is_same_v<F, void (*)(Args...)>
+    void Add(F fn) {
         Entry e;
         e.kind = Kind::Free;
         e.key = KeyOf(fn);
@@ -87,7 +90,9 @@ public:
             return e.kind == Kind::Member && e.owner == owner && e.key == k;
         });
     }
-    bool Remove(void (*fn)(Args...)) {
+    template <class F>
+        requires std::is_same_v<F, void (*)(Args...)>
+    bool Remove(F fn) {
         Key k = KeyOf(fn);
         return RemoveLast([&](const Entry& e) { return e.kind == Kind::Free && e.key == k; });
     }

@@ -193,7 +193,7 @@ void World::StopOwnerRoutines(Component* c) {
 
 void World::ResumeRoutines() {
     // Game-time timers, real-time timers, then next-frame waits, then predicates.
-    while (!gameTimers_.empty() && gameTimers_.front().due <= time_.time) {
+    while (!gameTimers_.empty() && gameTimers_.front().due <= time_.time + 1e-9) {
         std::pop_heap(gameTimers_.begin(), gameTimers_.end(), TimerLater);
         TaskRef ref = gameTimers_.back().ref;
         gameTimers_.pop_back();
