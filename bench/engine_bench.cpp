@@ -25,14 +25,18 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 using namespace engine;
 
 class Mover final : public Component {
-public:
+  public:
     float x = 0;
     void Update() override { x += Time::deltaTime(); }
 };
@@ -70,7 +74,9 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     }
 }
 
-Routine Sleeper(float seconds) { co_await WaitSeconds(seconds); }
+Routine Sleeper(float seconds) {
+    co_await WaitSeconds(seconds);
+}
 
 void BM_FrameWithWaitingRoutines(benchmark::State& state) {
     World world;
@@ -116,7 +122,7 @@ BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(10000);
 
 // Keeps each run's time per iteration so the ratios can be printed at the end.
 class Collector : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> ns;
     std::map<std::string, double> allocs;
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -149,6 +155,7 @@ int main(int argc, char** argv) {
     std::printf("frame with 10000 routines cycling on 0.1 s waits / 10000 virtual calls: %.2fx\n",
                 ratio("BM_FrameWithCyclingRoutines/10000", "BM_PlainVirtualLoop/10000"));
     for (const auto& [name, a] : reporter.allocs)
-        std::printf("heap allocations per steady-state frame, %s: %.3f (target 0)\n", name.c_str(), a);
+        std::printf("heap allocations per steady-state frame, %s: %.3f (target 0)\n", name.c_str(),
+                    a);
     return 0;
 }

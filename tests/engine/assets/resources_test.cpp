@@ -15,7 +15,7 @@ void from_json(const nlohmann::json& j, Sample& s) {
 }
 
 class ResourcesTest : public WorldTest {
-protected:
+  protected:
     ResourcesTest() : saved(Resources::Root()) {
         std::filesystem::create_directories(dataDir / "assets/Settings");
         std::ofstream(dataDir / "assets/Settings/Good.json") << R"({"title":"Sky","count":3})";

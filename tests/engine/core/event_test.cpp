@@ -11,18 +11,22 @@ using ::testing::ElementsAre;
 namespace {
 
 std::vector<std::string> g_seen;
-void FreeA(int v) { g_seen.push_back("freeA" + std::to_string(v)); }
-void FreeB(int v) { g_seen.push_back("freeB" + std::to_string(v)); }
+void FreeA(int v) {
+    g_seen.push_back("freeA" + std::to_string(v));
+}
+void FreeB(int v) {
+    g_seen.push_back("freeB" + std::to_string(v));
+}
 
 class Listener : public Component {
-public:
+  public:
     std::string id = "L";
     void On(int v) { g_seen.push_back(id + std::to_string(v)); }
     void Other(int v) { g_seen.push_back(id + "other" + std::to_string(v)); }
 };
 
 class EventTest : public WorldTest {
-protected:
+  protected:
     EventTest() { g_seen.clear(); }
     Event<int> ev;
 };

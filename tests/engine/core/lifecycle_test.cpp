@@ -14,7 +14,7 @@ std::vector<std::string> g_calls;
 
 // Records every callback as "<label>.<callback>".
 class Probe : public Component {
-public:
+  public:
     std::string label = "p";
     std::function<void(Probe&)> onAwake, onStart, onUpdate;
     void Awake() override {
@@ -41,7 +41,7 @@ public:
 class Quiet : public Component {};
 
 class LifecycleTest : public WorldTest {
-protected:
+  protected:
     LifecycleTest() { g_calls.clear(); }
 };
 
@@ -90,8 +90,8 @@ TEST_F(LifecycleTest, InactiveObjectWaitsForAwakeUntilActivated) {
     go->SetActive(true);
     RunFrames(1);
     // Game time owed from the first frame gives this one a fixed step.
-    EXPECT_THAT(g_calls, ElementsAre("p.Awake", "p.OnEnable", "p.Start", "p.FixedUpdate", "p.Update",
-                                     "p.LateUpdate"));
+    EXPECT_THAT(g_calls, ElementsAre("p.Awake", "p.OnEnable", "p.Start", "p.FixedUpdate",
+                                     "p.Update", "p.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, DisabledComponentGetsNoFrameCallbacksButEnableEvents) {
@@ -138,9 +138,8 @@ TEST_F(LifecycleTest, DestroyStopsCallbacksAtOnceAndRemovesAtFrameEnd) {
 }
 
 TEST_F(LifecycleTest, CopyDestroyingItselfInAwakeNeverStartsOrUpdates) {
-    GameObject::Create("A")->AddComponent<Probe>([](Probe& p) {
-        p.onAwake = [](Probe& self) { Destroy(&self.gameObject()); };
-    });
+    GameObject::Create("A")->AddComponent<Probe>(
+        [](Probe& p) { p.onAwake = [](Probe& self) { Destroy(&self.gameObject()); }; });
     RunFrames(3);
     EXPECT_THAT(g_calls, ElementsAre("p.Awake", "p.OnDestroy"));
 }
@@ -150,7 +149,8 @@ TEST_F(LifecycleTest, ObjectsAddedDuringUpdateStartNextFrame) {
     GameObject::Create("Spawner")->AddComponent<Probe>([&](Probe& s) {
         s.label = "s";
         s.onUpdate = [&](Probe& self) {
-            spawned = GameObject::Create("New")->AddComponent<Probe>([](Probe& n) { n.label = "n"; });
+            spawned =
+                GameObject::Create("New")->AddComponent<Probe>([](Probe& n) { n.label = "n"; });
             self.onUpdate = nullptr;
         };
     });
@@ -164,8 +164,10 @@ TEST_F(LifecycleTest, ObjectsAddedDuringUpdateStartNextFrame) {
 }
 
 TEST_F(LifecycleTest, DestroyDuringUpdateSkipsLaterComponentsAtOnce) {
-    auto* victim = GameObject::Create("Victim")->AddComponent<Probe>([](Probe& p) { p.label = "v"; });
-    auto* killer = GameObject::Create("Killer")->AddComponent<Probe>([](Probe& p) { p.label = "k"; });
+    auto* victim =
+        GameObject::Create("Victim")->AddComponent<Probe>([](Probe& p) { p.label = "v"; });
+    auto* killer =
+        GameObject::Create("Killer")->AddComponent<Probe>([](Probe& p) { p.label = "k"; });
     RunFrames(1);
     // Killer runs after the victim in Update; destroying it there must skip its LateUpdate.
     killer->onUpdate = [&](Probe&) { Destroy(&victim->gameObject()); };

@@ -11,13 +11,15 @@ using ::testing::ElementsAre;
 namespace {
 
 class Host : public Component {
-public:
+  public:
     std::vector<std::string> log;
-    void Mark(std::string s) { log.push_back(std::move(s) + "@" + std::to_string(Time::frameCount())); }
+    void Mark(std::string s) {
+        log.push_back(std::move(s) + "@" + std::to_string(Time::frameCount()));
+    }
 };
 
 class RoutineTest : public WorldTest {
-protected:
+  protected:
     Host* host = GameObject::Create("Host")->AddComponent<Host>();
 };
 
@@ -46,23 +48,53 @@ TEST_F(RoutineTest, EachAwaitableResumesWhenItShould) {
         int endFrame;
     };
     const std::vector<Case> cases = {
-        {"next frame", [](Host* h) -> Routine { co_await NextFrame(); h->Mark("end"); }, 1},
+        {"next frame",
+         [](Host* h) -> Routine {
+             co_await NextFrame();
+             h->Mark("end");
+         },
+         1},
         {"zero seconds waits a frame",
-         [](Host* h) -> Routine { co_await WaitSeconds(0); h->Mark("end"); }, 1},
+         [](Host* h) -> Routine {
+             co_await WaitSeconds(0);
+             h->Mark("end");
+         },
+         1},
         // Started between frames: the end of the next one.
-        {"end of frame", [](Host* h) -> Routine { co_await EndOfFrame(); h->Mark("end"); }, 1},
-        {"game seconds", [](Host* h) -> Routine { co_await WaitSeconds(0.5f); h->Mark("end"); }, 30},
+        {"end of frame",
+         [](Host* h) -> Routine {
+             co_await EndOfFrame();
+             h->Mark("end");
+         },
+         1},
+        {"game seconds",
+         [](Host* h) -> Routine {
+             co_await WaitSeconds(0.5f);
+             h->Mark("end");
+         },
+         30},
         {"real seconds",
-         [](Host* h) -> Routine { co_await WaitRealSeconds(0.5f); h->Mark("end"); }, 30},
-        {"until", [](Host* h) -> Routine {
+         [](Host* h) -> Routine {
+             co_await WaitRealSeconds(0.5f);
+             h->Mark("end");
+         },
+         30},
+        {"until",
+         [](Host* h) -> Routine {
              const int at = Time::frameCount() + 5;
              co_await WaitUntil([at] { return Time::frameCount() >= at; });
              h->Mark("end");
-         }, 5},
-        {"child routine", [](Host* h) -> Routine {
-             co_await [](Host* hh) -> Routine { co_await WaitSeconds(0.25f); hh->Mark("child"); }(h);
+         },
+         5},
+        {"child routine",
+         [](Host* h) -> Routine {
+             co_await [](Host* hh) -> Routine {
+                 co_await WaitSeconds(0.25f);
+                 hh->Mark("child");
+             }(h);
              h->Mark("end");
-         }, 15},
+         },
+         15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,25 +183,26 @@ TEST_F(RoutineTest, RoutineMayStopItselfOrAllOfItsOwnersRoutines) {
 }
 
 TEST_F(RoutineTest, RoutinesEndWithOwnerDestroyOrDeactivationButNotDisable) {
-    auto forever = [](Host* h) -> Routine {
+    int ticks = 0;
+    auto forever = [](int* n) -> Routine {
         for (;;) {
             co_await NextFrame();
-            h->Mark("tick");
+            ++*n;
         }
     };
-    host->StartCoroutine(forever(host));
+    host->StartCoroutine(forever(&ticks));
     host->SetEnabled(false);
     RunFrames(1);
-    EXPECT_EQ(host->log.size(), 1u);  // disabling the component alone keeps it going
+    EXPECT_EQ(ticks, 1);  // disabling the component alone keeps it going
     host->SetEnabled(true);
     host->gameObject().SetActive(false);
     RunFrames(2);
-    EXPECT_EQ(host->log.size(), 1u);
+    EXPECT_EQ(ticks, 1);
     host->gameObject().SetActive(true);
-    host->StartCoroutine(forever(host));
+    host->StartCoroutine(forever(&ticks));
     Destroy(&host->gameObject());
     RunFrames(2);
-    EXPECT_EQ(host->log.size(), 1u);
+    EXPECT_EQ(ticks, 1);
     EXPECT_EQ(world().RoutineCount(), 0u);
 }
 
@@ -198,8 +231,10 @@ TEST_F(RoutineTest, ExceptionEndsTheRoutineAndIsLogged) {
 
 TEST_F(RoutineTest, DelayedCallsByName) {
     int once = 0, repeated = 0;
-    host->Invoke("Once", [&] { ++once; }, 0.5f);
-    host->InvokeRepeating("Tick", [&] { ++repeated; }, 0.1f, 0.2f);
+    host->Invoke(
+        "Once", [&] { ++once; }, 0.5f);
+    host->InvokeRepeating(
+        "Tick", [&] { ++repeated; }, 0.1f, 0.2f);
     EXPECT_TRUE(host->IsInvoking("Once"));
     EXPECT_FALSE(host->IsInvoking("Nope"));
     RunFor(1.0);
@@ -209,12 +244,15 @@ TEST_F(RoutineTest, DelayedCallsByName) {
     host->CancelInvoke("Tick");
     RunFor(1.0);
     EXPECT_EQ(repeated, 5);
-    host->Invoke("A", [&] { ++once; }, 1);
-    host->Invoke("B", [&] { ++once; }, 1);
+    host->Invoke(
+        "A", [&] { ++once; }, 1);
+    host->Invoke(
+        "B", [&] { ++once; }, 1);
     host->CancelInvoke();
     EXPECT_FALSE(host->IsInvoking());
     Time::SetTimeScale(0.5f);
-    host->Invoke("Slow", [&] { ++once; }, 1);
+    host->Invoke(
+        "Slow", [&] { ++once; }, 1);
     RunFor(1.5);
     EXPECT_EQ(once, 1);  // game time: 1 s takes 2 s at half speed
     RunFor(0.6);
@@ -223,7 +261,8 @@ TEST_F(RoutineTest, DelayedCallsByName) {
 
 TEST_F(RoutineTest, DelayedCallsEndWithTheirComponent) {
     int n = 0;
-    host->InvokeRepeating("Tick", [&] { ++n; }, 0, 0.1f);
+    host->InvokeRepeating(
+        "Tick", [&] { ++n; }, 0, 0.1f);
     RunFrames(1);
     Destroy(host);
     RunFor(1.0);

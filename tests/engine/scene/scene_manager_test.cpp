@@ -8,13 +8,13 @@ using ::testing::ElementsAre;
 namespace {
 
 class Marker : public Component {
-public:
+  public:
     static inline int destroyed = 0;
     void OnDestroy() override { ++destroyed; }
 };
 
 class SceneTest : public WorldTest {
-protected:
+  protected:
     SceneTest() {
         Marker::destroyed = 0;
         SceneManager::Register("First", [] {
@@ -31,7 +31,8 @@ protected:
 
 TEST_F(SceneTest, LoadReplacesSceneAtFrameEndAndKeepsPersistentObjects) {
     std::vector<std::string> events;
-    SceneManager::sceneLoaded().Add([&](Scene s, LoadSceneMode) { events.push_back("loaded " + s.name()); });
+    SceneManager::sceneLoaded().Add(
+        [&](Scene s, LoadSceneMode) { events.push_back("loaded " + s.name()); });
     SceneManager::activeSceneChanged().Add(
         [&](Scene, Scene n) { events.push_back("active " + n.name()); });
     ASSERT_TRUE(SceneManager::LoadScene("First"));
@@ -47,7 +48,8 @@ TEST_F(SceneTest, LoadReplacesSceneAtFrameEndAndKeepsPersistentObjects) {
     EXPECT_NE(GameObject::Find("Keeper"), nullptr);
     EXPECT_NE(GameObject::Find("Second Scenery"), nullptr);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Second");
-    EXPECT_THAT(events, ElementsAre("active First", "loaded First", "active Second", "loaded Second"));
+    EXPECT_THAT(events,
+                ElementsAre("active First", "loaded First", "active Second", "loaded Second"));
 }
 
 TEST_F(SceneTest, UnknownSceneLogsErrorAndCurrentSceneRuns) {
