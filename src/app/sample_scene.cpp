@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/graphics/mesh_renderer.h"
 
 namespace app {
 namespace {
@@ -74,10 +75,34 @@ class Narrator final : public Component {
     }
 };
 
+// Ground, light and a camera looking at the middle, so a window shows the scene.
+void BuildStage() {
+    auto* ground = GameObject::Create("Ground");
+    ground->AddComponent<MeshRenderer>([](MeshRenderer& m) {
+        m.shape = MeshShape::Plane;
+        m.color = {0.35f, 0.55f, 0.3f, 1.0f};
+    });
+    ground->transform().SetLocalScale({4, 1, 4});
+    auto* light = GameObject::Create("Sun");
+    light->AddComponent<Light>();
+    light->transform().SetEulerAngles({50, -30, 0});
+    auto* cam = GameObject::Create("Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0, 8, -16});
+    cam->transform().LookAt({0, 2, 0});
+}
+
 void BuildSample() {
     if (!FindObjectOfType<Narrator>(true)) GameObject::Create("Narrator")->AddComponent<Narrator>();
+    BuildStage();
+    const glm::vec4 colors[] = {
+        {0.9f, 0.3f, 0.2f, 1}, {0.2f, 0.6f, 0.95f, 1}, {0.95f, 0.8f, 0.2f, 1}};
     for (int i = 0; i < 3; ++i) {
         auto* go = GameObject::Create("Orbiter " + std::to_string(i));
+        go->AddComponent<MeshRenderer>([&](MeshRenderer& m) {
+            m.shape = i == 1 ? MeshShape::Capsule : MeshShape::Sphere;
+            m.color = colors[i];
+        });
         go->AddComponent<Orbiter>([i](Orbiter& o) {
             o.radius = 3.0f + 2.0f * static_cast<float>(i);
             o.speed = 0.5f + 0.25f * static_cast<float>(i);
@@ -90,7 +115,14 @@ void BuildSample() {
 }
 
 void BuildSampleEnd() {
-    GameObject::Create("Orbiter")->AddComponent<Orbiter>();
+    BuildStage();
+    auto* ring = GameObject::Create("Orbiter");
+    ring->AddComponent<Orbiter>();
+    ring->AddComponent<MeshRenderer>([](MeshRenderer& m) {
+        m.shape = MeshShape::Ring;
+        m.color = {1.0f, 0.55f, 0.1f, 1};
+    });
+    ring->transform().SetLocalScale({3, 3, 3});
     GameObject::Create("Countdown")->AddComponent<Countdown>([](Countdown& c) { c.seconds = 1; });
 }
 
