@@ -14,8 +14,69 @@
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
+#include "engine/ui/event_system.h"
 
 namespace {
+
+// The UI is laid out for 1920×1080 landscape: the engine's screen is 1080 units high and as wide
+// as the window's shape asks, and the renderer stretches it over the drawable.
+constexpr int kReferenceHeight = 1080;
+
+void FitScreen(const engine::render::Window& window) {
+    const int h = std::max(1, window.height());
+    engine::Screen::SetResolution(std::max(1, window.width() * kReferenceHeight / h),
+                                  kReferenceHeight);
+}
+
+// Window pixels (origin top-left) to screen units (origin bottom-left).
+glm::vec2 ToScreen(const engine::render::Window& window, float x, float y) {
+    const float sx = static_cast<float>(engine::Screen::width()) / std::max(1, window.width());
+    const float sy = static_cast<float>(engine::Screen::height()) / std::max(1, window.height());
+    return {x * sx, (static_cast<float>(window.height()) - y) * sy};
+}
+
+void ForwardPointer(const engine::render::Window& window, const SDL_Event& e) {
+    auto& events = engine::EventSystem::current();
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                events.PointerDown(0, ToScreen(window, e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                events.PointerUp(0, ToScreen(window, e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                events.PointerMove(0, ToScreen(window, e.motion.x, e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            // Touches are normalised to the window; ids past the mouse's.
+            const int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xffff);
+            const glm::vec2 p =
+                ToScreen(window, e.tfinger.x * window.width(), e.tfinger.y * window.height());
+            if (e.type == SDL_FINGERDOWN)
+                events.PointerDown(id, p);
+            else if (e.type == SDL_FINGERUP)
+                events.PointerUp(id, p);
+            else
+                events.PointerMove(id, p);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            events.TextInput(e.text.text);
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_BACKSPACE)
+                events.KeyInput(engine::EventSystem::Key::Backspace);
+            if (e.key.keysym.sym == SDLK_RETURN) events.KeyInput(engine::EventSystem::Key::Return);
+            break;
+        default:
+            break;
+    }
+}
 
 struct Options {
     bool headless = false;
@@ -84,6 +145,7 @@ int RunWindowed(const Options& o) {
         std::fprintf(stderr, "skyrunner: %s\n", renderer.Error().c_str());
         return 3;
     }
+    FitScreen(window);
     if (!StartScene(o)) return 2;
     const int limitFrames = o.frames.value_or(INT32_MAX);
     const double limitSeconds = o.seconds.value_or(1e12);
@@ -92,12 +154,12 @@ int RunWindowed(const Options& o) {
     for (int i = 0; i < limitFrames && engine::Time::unscaledTime() < limitSeconds; ++i) {
         if (!window.PollEvents([&](const SDL_Event& e) {
                 if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    engine::Screen::SetResolution(window.width(), window.height());
+                    FitScreen(window);
+                ForwardPointer(window, e);
             }))
             break;
         world.Tick();
         if (world.QuitRequested()) break;
-        engine::Screen::SetResolution(window.width(), window.height());
         renderer.Draw(world, window.width(), window.height());
         if (!o.screenshot.empty() && i + 1 == limitFrames) {
             if (!renderer.SaveScreenshot(o.screenshot, window.width(), window.height())) {

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/ui/ui.h"
 
 namespace app {
 namespace {
@@ -92,9 +93,49 @@ void BuildStage() {
     cam->transform().LookAt({0, 2, 0});
 }
 
+// A title and a button that moves on to the next scene at once.
+void BuildOverlay(const std::string& title, const std::string& next) {
+    auto* canvasGo = GameObject::Create("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    RectTransform::Require(*canvasGo).Stretch();
+    auto* label = GameObject::Create("Title");
+    label->transform().SetParent(&canvasGo->transform(), false);
+    auto& lr = RectTransform::Require(*label);
+    lr.anchorMin = lr.anchorMax = {0.5f, 1.0f};
+    lr.pivot = {0.5f, 1.0f};
+    lr.anchoredPosition = {0, -40};
+    lr.sizeDelta = {1200, 120};
+    label->AddComponent<Text>([&](Text& t) {
+        t.text = title;
+        t.fontSize = 72;
+        t.alignment = Text::Alignment::Center;
+    });
+    if (next.empty()) return;
+    auto* buttonGo = GameObject::Create("Next Button");
+    buttonGo->transform().SetParent(&canvasGo->transform(), false);
+    auto& br = RectTransform::Require(*buttonGo);
+    br.anchorMin = br.anchorMax = {0.5f, 0.0f};
+    br.pivot = {0.5f, 0.0f};
+    br.anchoredPosition = {0, 60};
+    br.sizeDelta = {420, 120};
+    buttonGo->AddComponent<Image>([](Image& i) { i.color = {0.1f, 0.35f, 0.8f, 0.9f}; });
+    auto* button = buttonGo->AddComponent<Button>();
+    button->onClick.AddListener([next] { SceneManager::LoadScene(next); });
+    auto* caption = GameObject::Create("Caption");
+    caption->transform().SetParent(&buttonGo->transform(), false);
+    RectTransform::Require(*caption).Stretch();
+    caption->AddComponent<Text>([](Text& t) {
+        t.text = "Next scene";
+        t.fontSize = 48;
+        t.alignment = Text::Alignment::Center;
+        t.raycastTarget = false;
+    });
+}
+
 void BuildSample() {
     if (!FindObjectOfType<Narrator>(true)) GameObject::Create("Narrator")->AddComponent<Narrator>();
     BuildStage();
+    BuildOverlay("Skyrunner engine sample", "SampleEnd");
     const glm::vec4 colors[] = {
         {0.9f, 0.3f, 0.2f, 1}, {0.2f, 0.6f, 0.95f, 1}, {0.95f, 0.8f, 0.2f, 1}};
     for (int i = 0; i < 3; ++i) {
@@ -116,6 +157,7 @@ void BuildSample() {
 
 void BuildSampleEnd() {
     BuildStage();
+    BuildOverlay("Scene changed", "");
     auto* ring = GameObject::Create("Orbiter");
     ring->AddComponent<Orbiter>();
     ring->AddComponent<MeshRenderer>([](MeshRenderer& m) {

@@ -9,10 +9,12 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/render/meshes.h"
+#include "engine/render/ui_pass.h"
 
 namespace engine::render {
 namespace {
@@ -137,6 +139,7 @@ struct Renderer::Impl {
     std::string error;
     GLuint meshProgram = 0;
     std::array<GpuMesh, 6> meshes;
+    std::unique_ptr<UiPass> ui;
     struct Uniforms {
         GLint model, viewProj, normal, color, lightDir, lightColor, ambient, fogColor, fog, eye,
             emissive;
@@ -157,9 +160,11 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     r.meshes[static_cast<int>(MeshShape::Cylinder)].Upload(MakeCylinder());
     r.meshes[static_cast<int>(MeshShape::Ring)].Upload(MakeRing());
     r.meshes[static_cast<int>(MeshShape::Plane)].Upload(MakePlane());
+    r.ui = std::make_unique<UiPass>();
 }
 
 Renderer::~Renderer() {
+    impl_->ui.reset();
     for (auto& m : impl_->meshes) m.Release();
     if (impl_->meshProgram) glDeleteProgram(impl_->meshProgram);
 }
@@ -228,6 +233,8 @@ void Renderer::Draw(World& world, int width, int height) {
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     }
     glBindVertexArray(0);
+    // The UI works in the engine's screen units, stretched over the whole drawable.
+    r.ui->Draw(Screen::width(), Screen::height());
 }
 
 bool Renderer::SaveScreenshot(const std::string& path, int width, int height) {
