@@ -237,18 +237,24 @@ void Renderer::Draw(World& world, int width, int height) {
     r.ui->Draw(Screen::width(), Screen::height());
 }
 
-bool Renderer::SaveScreenshot(const std::string& path, int width, int height) {
+std::vector<uint8_t> Renderer::ReadPixels(int width, int height) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL rows run bottom-up; PNG rows top-down.
+    // GL rows run bottom-up.
     std::vector<uint8_t> flipped(pixels.size());
     const size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y * row), row,
-                    flipped.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
-        flipped.data(), width, height, 32, static_cast<int>(row), SDL_PIXELFORMAT_RGBA32);
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row), row,
+                    flipped.begin() +
+                        static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row));
+    return flipped;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, int width, int height) {
+    std::vector<uint8_t> pixels = ReadPixels(width, height);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);

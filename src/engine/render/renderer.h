@@ -1,10 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class World;
@@ -38,7 +40,9 @@ class Renderer {
     std::function<std::optional<CameraView>()> cameraProvider;
 
     void Draw(World& world, int width, int height);
-    // Reads back the last drawn frame as a PNG.
+    // Reads back the last drawn frame: RGBA, top row first.
+    std::vector<uint8_t> ReadPixels(int width, int height);
+    // The same as a PNG.
     bool SaveScreenshot(const std::string& path, int width, int height);
 
   private:

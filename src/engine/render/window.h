@@ -23,6 +23,8 @@ class Window {
     bool PollEvents(const std::function<void(const SDL_Event&)>& handler);
     void Swap();
     bool vsync() const { return vsync_; }
+    // The SDL_Window*, for tests and platform glue.
+    void* native() const { return window_; }
 
   private:
     void* window_ = nullptr;
