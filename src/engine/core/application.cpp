@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/world.h"
+#include "engine/io/url_opener.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,7 @@ int Application::targetFrameRate() { return A().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { A().targetFrameRate = fps; }
 bool Application::isFocused() { return A().focused; }
 void Application::Quit() { World::Current().Quit(); }
+bool Application::OpenURL(std::string_view url) { return UrlOpener::Open(url); }
 
 std::string Application::DefaultPersistentDataPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
