@@ -129,6 +129,36 @@ int ClosedPort() {
     return ntohs(addr.sin_port);
 }
 
+// A loopback listener whose accept queue is full, so a new connection never completes.
+class FullListener {
+  public:
+    FullListener() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listener_, 0);
+        socklen_t len = sizeof addr;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        for (int& fd : fillers_) {
+            fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        }
+    }
+    ~FullListener() {
+        for (int fd : fillers_) ::close(fd);
+        ::close(listener_);
+    }
+    int port() const { return port_; }
+
+  private:
+    int listener_ = -1;
+    int fillers_[3] = {-1, -1, -1};
+    int port_ = 0;
+};
+
 class HttpTest : public WorldTest {
   protected:
     HttpResponse Run(HttpGet get) {
@@ -208,6 +238,13 @@ TEST_F(HttpTest, QueryValuesAreFormEscapedAndHeadersSent) {
 }
 
 TEST_F(HttpTest, TimeoutsAndTheBodyCapEndRequests) {
+    FullListener full;
+    HttpResponse unconnected = Run(HttpGet("http://127.0.0.1:" + std::to_string(full.port()) + "/")
+                                       .Limits({.connectTimeout = 0.3, .totalTimeout = 0}));
+    EXPECT_EQ(unconnected.result, HttpResult::ConnectionError);
+    EXPECT_NE(unconnected.error.find("Failed to connect"), std::string::npos) << unconnected.error;
+    EXPECT_NE(unconnected.error.find("Timeout"), std::string::npos) << unconnected.error;
+
     HttpResponse stalled = Run(HttpGet(server.Url("/stall")).Limits({.totalTimeout = 0.3}));
     EXPECT_EQ(stalled.result, HttpResult::ConnectionError);
     EXPECT_NE(stalled.error.find("imed out"), std::string::npos) << stalled.error;
