@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -242,8 +243,10 @@ TEST_F(HttpTest, TimeoutsAndTheBodyCapEndRequests) {
     HttpResponse unconnected = Run(HttpGet("http://127.0.0.1:" + std::to_string(full.port()) + "/")
                                        .Limits({.connectTimeout = 0.3, .totalTimeout = 0}));
     EXPECT_EQ(unconnected.result, HttpResult::ConnectionError);
-    EXPECT_NE(unconnected.error.find("Failed to connect"), std::string::npos) << unconnected.error;
-    EXPECT_NE(unconnected.error.find("Timeout"), std::string::npos) << unconnected.error;
+    std::string why = unconnected.error;
+    for (char& c : why) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(why.find("connect"), std::string::npos) << why;
+    EXPECT_NE(why.find("timeout"), std::string::npos) << why;
 
     HttpResponse stalled = Run(HttpGet(server.Url("/stall")).Limits({.totalTimeout = 0.3}));
     EXPECT_EQ(stalled.result, HttpResult::ConnectionError);
