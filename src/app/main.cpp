@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     if (!headless) {
-        std::fprintf(stderr, "skyrunner: the windowed front end is not built yet; running headless\n");
+        std::fprintf(stderr,
+                     "skyrunner: the windowed front end is not built yet; running headless\n");
         headless = true;
     }
 

@@ -19,7 +19,7 @@ SampleStats g_stats;
 
 // Flies in a circle and reports its distance.
 class Orbiter final : public Component {
-public:
+  public:
     float radius = 5.0f;
     float speed = 1.0f;  // radians per second
     void Update() override {
@@ -29,18 +29,18 @@ public:
         g_stats.distanceFlown += glm::length(transform().position() - before);
     }
 
-private:
+  private:
     float angle_ = 0;
 };
 
 // Counts off seconds with a routine, then moves on to the next scene.
 class Countdown final : public Component {
-public:
+  public:
     int seconds = 2;
     std::string nextScene;
     void Start() override { StartCoroutine("Tick", Tick()); }
 
-private:
+  private:
     Routine Tick() {
         for (int i = seconds; i > 0; --i) {
             Log::Info("sample: " + std::to_string(i) + "...");
@@ -56,14 +56,16 @@ private:
 
 // Persistent: counts scene loads across the run.
 class Narrator final : public Component {
-public:
+  public:
     void Awake() override {
         DontDestroyOnLoad(&gameObject());
         SceneManager::sceneLoaded().Add(this, &Narrator::OnSceneLoaded);
     }
-    void OnDestroy() override { SceneManager::sceneLoaded().Remove(this, &Narrator::OnSceneLoaded); }
+    void OnDestroy() override {
+        SceneManager::sceneLoaded().Remove(this, &Narrator::OnSceneLoaded);
+    }
 
-private:
+  private:
     void OnSceneLoaded(Scene scene, LoadSceneMode) {
         ++g_stats.scenesLoaded;
         g_stats.lastScene = scene.name();
@@ -103,8 +105,8 @@ void RegisterSampleScenes() {
 std::string SampleReport() {
     std::ostringstream out;
     out << "scenes loaded: " << g_stats.scenesLoaded << ", last: " << g_stats.lastScene
-        << ", routine ticks: " << g_stats.routineTicks << ", distance flown: "
-        << static_cast<int>(g_stats.distanceFlown) << " units";
+        << ", routine ticks: " << g_stats.routineTicks
+        << ", distance flown: " << static_cast<int>(g_stats.distanceFlown) << " units";
     return out.str();
 }
 
