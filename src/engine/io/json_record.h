@@ -353,7 +353,8 @@ class Json {
 
     // Lenient reader for backend records: keys match regardless of case, unknown keys are
     // ignored, absent and null members are left as they are, a member of the wrong kind or out
-    // of range keeps its value with a warning. Fails only for text that is not a JSON object.
+    // of range keeps its value with a warning; in a list, such an element is left out with a
+    // warning and the rest kept. Fails only for text that is not a JSON object.
     template <JsonRecordType T>
     static JsonResult ReadBackend(std::string_view text, T& rec) {
         nlohmann::json j;
