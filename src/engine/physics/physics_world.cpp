@@ -188,6 +188,8 @@ struct PhysicsWorld::Impl {
             triggers.addCollisionObject(s.object.get());
         } else {
             s.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            // Asleep: the step skips its bounds; SyncStatics refreshes them when it moves.
+            s.object->setActivationState(ISLAND_SLEEPING);
             world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter,
                                      btBroadphaseProxy::AllFilter ^
                                          btBroadphaseProxy::StaticFilter);
@@ -437,6 +439,8 @@ void PhysicsWorld::Impl::LinkJoints(Rigidbody& rb) {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->world.setGravity(btVector3(0, -9.81f, 0));
+    // Static shapes get their bounds refreshed when they move (SyncStatics), not every step.
+    impl_->world.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -680,6 +684,12 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
             ColliderState& s = *c->state_;
             scratch.clear();
             const btTransform w1 = t1 * s.local;
+            // A moving shape that touched nothing last step only needs the sweep: it finds what
+            // the shape touches anywhere on its way, the end included. Inside a trigger, or at rest,
+            // the overlap test keeps the state.
+            bool touching = false;
+            for (const Pair& p : triggerPairs)
+                if (p.a == c || p.b == c) touching = true;
             if (moved) {
                 SweepAll sweep;
                 sweep.skip = b.body.get();
@@ -687,14 +697,16 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
                 sweep.wantTriggers = wantTriggers;
                 target.convexSweepTest(s.shape.get(), b.prev * s.local, w1, sweep);
             }
-            s.probe.setCollisionShape(s.shape.get());
-            s.probe.setWorldTransform(w1);
-            OverlapAll overlap;
-            overlap.probe = &s.probe;
-            overlap.skip = b.body.get();
-            overlap.out = &scratch;
-            overlap.wantTriggers = wantTriggers;
-            target.contactTest(&s.probe, overlap);
+            if (touching || !moved) {
+                s.probe.setCollisionShape(s.shape.get());
+                s.probe.setWorldTransform(w1);
+                OverlapAll overlap;
+                overlap.probe = &s.probe;
+                overlap.skip = b.body.get();
+                overlap.out = &scratch;
+                overlap.wantTriggers = wantTriggers;
+                target.contactTest(&s.probe, overlap);
+            }
             for (Collider* other : scratch) {
                 if (other->state_->body == rb) continue;
                 nextPairs.push_back(wantTriggers ? Pair{other, c} : Pair{c, other});
