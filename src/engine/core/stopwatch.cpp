@@ -39,7 +39,7 @@ TimeSpan Stopwatch::Elapsed() const {
 }
 
 int64_t Stopwatch::ElapsedMilliseconds() const {
-    return static_cast<int64_t>(Elapsed().TotalMilliseconds());
+    return Elapsed().WholeMs();
 }
 
 }  // namespace engine

@@ -14,10 +14,10 @@ struct TimeSpan {
     int Milliseconds() const { return static_cast<int>(WholeMs() % 1000); }
     double TotalMinutes() const { return totalSeconds / 60; }
     double TotalMilliseconds() const { return totalSeconds * 1000; }
-
-private:
     // Whole microseconds first, so that clock sums like 65.39999999 read as 65.4.
     int64_t WholeMs() const { return std::llround(totalSeconds * 1e6) / 1000; }
+
+private:
     int64_t Whole() const { return WholeMs() / 1000; }
 };
 
