@@ -22,7 +22,7 @@ constexpr int kSteps = 7500;
 constexpr double kStep = 0.02;
 
 class CircleRacer final : public Component {
-public:
+  public:
     float speed = 30.0f;
     int triggers = 0;
     Rigidbody* rb = nullptr;

@@ -34,7 +34,9 @@ float SplineFollower::progress() const {
     return std::clamp(distance_ / length, 0.0f, 1.0f);
 }
 
-void SplineFollower::Start() { Place(); }
+void SplineFollower::Start() {
+    Place();
+}
 
 void SplineFollower::Update() {
     if (stopped_ || reachedEnd_) return;
@@ -43,8 +45,8 @@ void SplineFollower::Update() {
     if (length <= 0) {
         if (!warned_) {
             warned_ = true;
-            Log::Warning("SplineFollower on '" + gameObject().name() + "': " +
-                         (p ? "the path has no length" : "no path") + "; standing still");
+            Log::Warning("SplineFollower on '" + gameObject().name() +
+                         "': " + (p ? "the path has no length" : "no path") + "; standing still");
         }
         return;
     }

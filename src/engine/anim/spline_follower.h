@@ -10,7 +10,7 @@ class SplinePath;
 // path. A closed path loops; on an open one the follower halts at the end. Stop() ends the
 // movement for good; disabling the component only pauses it.
 class SplineFollower : public Component {
-public:
+  public:
     SplinePath* path() const { return path_.Get(); }
     void SetPath(SplinePath* path);
     float speed() const { return speed_; }
@@ -29,7 +29,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void Place();
 
     Handle<SplinePath> path_;

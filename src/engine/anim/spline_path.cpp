@@ -55,8 +55,8 @@ glm::vec3 SplinePath::Evaluate(float u) const {
         if (closed_) return world_[static_cast<size_t>(((k % n) + n) % n)];
         // Open ends continue straight, mirroring their neighbour.
         if (k < 0) return 2.0f * world_[0] - world_[1];
-        if (k >= n) return 2.0f * world_[static_cast<size_t>(n - 1)] -
-                           world_[static_cast<size_t>(n - 2)];
+        if (k >= n)
+            return 2.0f * world_[static_cast<size_t>(n - 1)] - world_[static_cast<size_t>(n - 2)];
         return world_[static_cast<size_t>(k)];
     };
     return CatmullRom(at(i - 1), at(i), at(i + 1), at(i + 2), f);

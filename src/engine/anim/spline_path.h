@@ -10,7 +10,7 @@ namespace engine {
 // spacing), open or closed. Points are in the object's local space: moving the object moves the
 // path. Distances are along the curve, in world units.
 class SplinePath : public Component {
-public:
+  public:
     const std::vector<glm::vec3>& points() const { return points_; }
     void SetPoints(std::vector<glm::vec3> localPoints);
     bool closed() const { return closed_; }
@@ -23,7 +23,7 @@ public:
     glm::vec3 PointAtDistance(float distance);
     glm::vec3 DirectionAtDistance(float distance);
 
-private:
+  private:
     struct Sample {
         float u;  // segment index plus fraction
         float distance;

@@ -29,8 +29,12 @@ glm::mat4 Camera::worldToCameraMatrix() const {
     return glm::lookAtLH(p, p + t.forward(), t.up());
 }
 
-void Camera::OnEnable() { CameraRegistry::Current().cameras.push_back(this); }
+void Camera::OnEnable() {
+    CameraRegistry::Current().cameras.push_back(this);
+}
 
-void Camera::OnDisable() { std::erase(CameraRegistry::Current().cameras, this); }
+void Camera::OnDisable() {
+    std::erase(CameraRegistry::Current().cameras, this);
+}
 
 }  // namespace engine

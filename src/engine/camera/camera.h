@@ -12,7 +12,7 @@ class VirtualCamera;
 
 // Cameras and virtual cameras that are enabled now, in the order they were enabled.
 class CameraRegistry : public WorldSystem {
-public:
+  public:
     static CameraRegistry& Current() { return World::Current().System<CameraRegistry>(); }
     std::vector<Camera*> cameras;
     std::vector<VirtualCamera*> virtualCameras;
@@ -20,7 +20,7 @@ public:
 
 // A view into the scene. Looks along its object's forward (+z), y up.
 class Camera : public Component {
-public:
+  public:
     // The first enabled camera on an active object tagged "MainCamera": the one drawn.
     static Camera* main();
 

@@ -8,7 +8,7 @@ class VirtualCamera;
 // On the object of a real Camera: after the frame's updates it places the live virtual camera and
 // gives the real camera that pose and lens.
 class CameraBrain : public Component {
-public:
+  public:
     // The enabled virtual camera with the highest priority, the later enabled on a tie.
     static VirtualCamera* LiveCamera();
 

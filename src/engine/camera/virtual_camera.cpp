@@ -10,7 +10,9 @@
 
 namespace engine {
 
-bool VirtualCamera::IsLive() const { return CameraBrain::LiveCamera() == this; }
+bool VirtualCamera::IsLive() const {
+    return CameraBrain::LiveCamera() == this;
+}
 
 void VirtualCamera::UpdateState(float dt) {
     Transform& self = transform();
@@ -43,6 +45,8 @@ void VirtualCamera::OnEnable() {
     CameraRegistry::Current().virtualCameras.push_back(this);
 }
 
-void VirtualCamera::OnDisable() { std::erase(CameraRegistry::Current().virtualCameras, this); }
+void VirtualCamera::OnDisable() {
+    std::erase(CameraRegistry::Current().virtualCameras, this);
+}
 
 }  // namespace engine

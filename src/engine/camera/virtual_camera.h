@@ -20,7 +20,7 @@ struct LensSettings {
 // one, the way the follow target faces). damping is the time in seconds to close most of the
 // distance to where it should be; 0 is rigid.
 class VirtualCamera : public Component {
-public:
+  public:
     GameObject* follow() const { return follow_.Get(); }
     void SetFollow(GameObject* target) { follow_ = target; }
     GameObject* lookAt() const { return lookAt_.Get(); }
@@ -28,6 +28,9 @@ public:
 
     glm::vec3 followOffset{0.0f, 2.0f, -6.0f};
     LensSettings lens;
+    // The lens field of view, in the accessor form that field-of-view tweens use.
+    float fieldOfView() const { return lens.fieldOfView; }
+    void SetFieldOfView(float degrees) { lens.fieldOfView = degrees; }
     int priority = 10;
     float damping = 0.0f;
 
@@ -38,7 +41,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class CameraBrain;
     Handle<GameObject> follow_;
     Handle<GameObject> lookAt_;

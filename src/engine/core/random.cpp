@@ -4,10 +4,14 @@
 
 namespace engine {
 namespace {
-std::mt19937& Engine() { return World::Current().System<RandomState>().engine(); }
+std::mt19937& Engine() {
+    return World::Current().System<RandomState>().engine();
+}
 }  // namespace
 
-void Random::InitState(uint32_t seed) { Engine().seed(seed); }
+void Random::InitState(uint32_t seed) {
+    Engine().seed(seed);
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
@@ -19,6 +23,8 @@ float Random::Range(float min, float max) {
     return std::uniform_real_distribution<float>(min, std::nextafter(max, max + 1.0f))(Engine());
 }
 
-float Random::value() { return Range(0.0f, 1.0f); }
+float Random::value() {
+    return Range(0.0f, 1.0f);
+}
 
 }  // namespace engine

@@ -8,16 +8,16 @@ namespace engine {
 
 // The world's pseudo-random generator; seeded from the system unless a test sets the seed.
 class RandomState : public WorldSystem {
-public:
+  public:
     RandomState() : engine_(std::random_device{}()) {}
     std::mt19937& engine() { return engine_; }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 
 class Random {
-public:
+  public:
     static void InitState(uint32_t seed);
     // A whole number from min up to, not including, max; min when the range is empty.
     static int Range(int min, int maxExclusive);

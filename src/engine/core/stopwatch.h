@@ -17,13 +17,13 @@ struct TimeSpan {
     // Whole microseconds first, so that clock sums like 65.39999999 read as 65.4.
     int64_t WholeMs() const { return std::llround(totalSeconds * 1e6) / 1000; }
 
-private:
+  private:
     int64_t Whole() const { return WholeMs() / 1000; }
 };
 
 // Measures real elapsed time (the world's clock, so virtual headless), unaffected by time scale.
 class Stopwatch {
-public:
+  public:
     static Stopwatch StartNew();
 
     void Start();
@@ -34,7 +34,7 @@ public:
     TimeSpan Elapsed() const;
     int64_t ElapsedMilliseconds() const;
 
-private:
+  private:
     bool running_ = false;
     double startedAt_ = 0;
     double banked_ = 0;

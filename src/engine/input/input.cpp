@@ -94,14 +94,15 @@ void InputSystem::OnInput() {
         for (const TouchPoint& q : previous_.touches) {
             if (q.fingerId != p.fingerId) continue;
             t.deltaPosition = p.position - q.position;
-            t.phase = t.deltaPosition == glm::vec2(0.0f) ? TouchPhase::Stationary
-                                                         : TouchPhase::Moved;
+            t.phase =
+                t.deltaPosition == glm::vec2(0.0f) ? TouchPhase::Stationary : TouchPhase::Moved;
         }
         next.push_back(t);
     }
     for (const TouchPoint& q : previous_.touches) {
-        const bool still = std::any_of(current_.touches.begin(), current_.touches.end(),
-                                       [&](const TouchPoint& p) { return p.fingerId == q.fingerId; });
+        const bool still =
+            std::any_of(current_.touches.begin(), current_.touches.end(),
+                        [&](const TouchPoint& p) { return p.fingerId == q.fingerId; });
         if (!still) next.push_back({q.fingerId, q.position, glm::vec2(0.0f), TouchPhase::Ended});
     }
     touches_ = std::move(next);
@@ -132,9 +133,12 @@ float InputSystem::Axis(std::string_view name, bool raw) {
         return 0.0f;
     }
     switch (a->def.type) {
-        case AxisDef::Type::MouseX: return current_.mouseDelta.x * a->def.sensitivity;
-        case AxisDef::Type::MouseY: return current_.mouseDelta.y * a->def.sensitivity;
-        case AxisDef::Type::Keys: break;
+        case AxisDef::Type::MouseX:
+            return current_.mouseDelta.x * a->def.sensitivity;
+        case AxisDef::Type::MouseY:
+            return current_.mouseDelta.y * a->def.sensitivity;
+        case AxisDef::Type::Keys:
+            break;
     }
     return Analog(a->def.name, raw ? RawKeys(a->def) : a->smoothed);
 }
@@ -142,7 +146,9 @@ float InputSystem::Axis(std::string_view name, bool raw) {
 // ----------------------------------------------------------------------------------------------
 
 namespace {
-InputSystem& Sys() { return InputSystem::Current(); }
+InputSystem& Sys() {
+    return InputSystem::Current();
+}
 bool KeyIn(const InputState& s, KeyCode k) {
     return k != KeyCode::None && k != KeyCode::Count && s.keys.test(static_cast<size_t>(k));
 }
@@ -151,25 +157,37 @@ bool ButtonIn(const InputState& s, int b) {
 }
 }  // namespace
 
-float Input::GetAxis(std::string_view name) { return Sys().Axis(name, false); }
-float Input::GetAxisRaw(std::string_view name) { return Sys().Axis(name, true); }
+float Input::GetAxis(std::string_view name) {
+    return Sys().Axis(name, false);
+}
+float Input::GetAxisRaw(std::string_view name) {
+    return Sys().Axis(name, true);
+}
 
-bool Input::GetKey(KeyCode key) { return KeyIn(Sys().state(), key); }
+bool Input::GetKey(KeyCode key) {
+    return KeyIn(Sys().state(), key);
+}
 bool Input::GetKeyDown(KeyCode key) {
     return KeyIn(Sys().state(), key) && !KeyIn(Sys().previous(), key);
 }
 bool Input::GetKeyUp(KeyCode key) {
     return !KeyIn(Sys().state(), key) && KeyIn(Sys().previous(), key);
 }
-bool Input::anyKey() { return Sys().state().keys.any() || Sys().state().mouseButtons.any(); }
+bool Input::anyKey() {
+    return Sys().state().keys.any() || Sys().state().mouseButtons.any();
+}
 bool Input::anyKeyDown() {
     const InputState& c = Sys().state();
     const InputState& p = Sys().previous();
     return (c.keys & ~p.keys).any() || (c.mouseButtons & ~p.mouseButtons).any();
 }
 
-glm::vec2 Input::mousePosition() { return Sys().state().mousePosition; }
-bool Input::GetMouseButton(int button) { return ButtonIn(Sys().state(), button); }
+glm::vec2 Input::mousePosition() {
+    return Sys().state().mousePosition;
+}
+bool Input::GetMouseButton(int button) {
+    return ButtonIn(Sys().state(), button);
+}
 bool Input::GetMouseButtonDown(int button) {
     return ButtonIn(Sys().state(), button) && !ButtonIn(Sys().previous(), button);
 }
@@ -177,7 +195,9 @@ bool Input::GetMouseButtonUp(int button) {
     return !ButtonIn(Sys().state(), button) && ButtonIn(Sys().previous(), button);
 }
 
-int Input::touchCount() { return static_cast<int>(Sys().touches().size()); }
+int Input::touchCount() {
+    return static_cast<int>(Sys().touches().size());
+}
 Touch Input::GetTouch(int index) {
     const auto& t = Sys().touches();
     if (index < 0 || index >= static_cast<int>(t.size())) {
@@ -187,12 +207,24 @@ Touch Input::GetTouch(int index) {
     return t[static_cast<size_t>(index)];
 }
 
-void Input::SetSource(std::unique_ptr<InputSource> source) { Sys().SetSource(std::move(source)); }
-ScriptedInputSource& Input::Scripted() { return Sys().Scripted(); }
+void Input::SetSource(std::unique_ptr<InputSource> source) {
+    Sys().SetSource(std::move(source));
+}
+ScriptedInputSource& Input::Scripted() {
+    return Sys().Scripted();
+}
 
-CursorLockMode Cursor::lockState() { return Sys().lockState; }
-void Cursor::SetLockState(CursorLockMode mode) { Sys().lockState = mode; }
-bool Cursor::visible() { return Sys().cursorVisible; }
-void Cursor::SetVisible(bool visible) { Sys().cursorVisible = visible; }
+CursorLockMode Cursor::lockState() {
+    return Sys().lockState;
+}
+void Cursor::SetLockState(CursorLockMode mode) {
+    Sys().lockState = mode;
+}
+bool Cursor::visible() {
+    return Sys().cursorVisible;
+}
+void Cursor::SetVisible(bool visible) {
+    Sys().cursorVisible = visible;
+}
 
 }  // namespace engine

@@ -38,7 +38,7 @@ struct AxisDef {
 // Samples the input source once at each frame start; everything read during the frame sees that
 // sample. Created on first use.
 class InputSystem : public WorldSystem {
-public:
+  public:
     InputSystem();
     static InputSystem& Current() { return World::Current().System<InputSystem>(); }
 
@@ -60,7 +60,7 @@ public:
     CursorLockMode lockState = CursorLockMode::None;
     bool cursorVisible = true;
 
-private:
+  private:
     struct AxisValue {
         AxisDef def;
         float smoothed = 0.0f;
@@ -78,7 +78,7 @@ private:
 
 // What game code reads, in the usual static form.
 class Input {
-public:
+  public:
     // Smoothed for keys; GetAxisRaw gives -1, 0 or 1 (or the analog value). An axis that is not
     // set up reads 0 and logs one error.
     static float GetAxis(std::string_view name);
@@ -103,7 +103,7 @@ public:
 };
 
 class Cursor {
-public:
+  public:
     static CursorLockMode lockState();
     static void SetLockState(CursorLockMode mode);
     static bool visible();

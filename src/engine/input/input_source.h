@@ -27,14 +27,14 @@ struct InputState {
 
 // Where input comes from: the window's devices, or a script. Polled once at each frame start.
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     virtual void Poll(InputState& state) = 0;
 };
 
 // Input set by code, for headless play and tests: what is set stays held until changed.
 class ScriptedInputSource final : public InputSource {
-public:
+  public:
     void Poll(InputState& state) override {
         state = state_;
         state_.mouseDelta = glm::vec2(0.0f);
@@ -57,7 +57,7 @@ public:
     void ClearAxis(const std::string& name) { state_.axes.erase(name); }
     void Reset() { state_ = InputState{}; }
 
-private:
+  private:
     InputState state_;
 };
 

@@ -15,15 +15,21 @@ Collider::~Collider() {
     if (state_->world) state_->world->RemoveCollider(*this);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Current().AddCollider(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Current().AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (state_->world) state_->world->RemoveCollider(*this);
 }
 
-bool Collider::InWorld() const { return state_->world != nullptr; }
+bool Collider::InWorld() const {
+    return state_->world != nullptr;
+}
 
-Rigidbody* Collider::attachedRigidbody() const { return state_->body; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return state_->body;
+}
 
 void Collider::SetIsTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
@@ -71,9 +77,12 @@ void Collider::Rebuild() {
             const float across = std::max(scale[(a + 1) % 3], scale[(a + 2) % 3]);
             const float r = std::max(d.radius * across, 1e-4f);
             const float h = std::max(d.height * along, 0.0f);
-            if (a == 0) shape = std::make_unique<btCapsuleShapeX>(r, h);
-            else if (a == 1) shape = std::make_unique<btCapsuleShape>(r, h);
-            else shape = std::make_unique<btCapsuleShapeZ>(r, h);
+            if (a == 0)
+                shape = std::make_unique<btCapsuleShapeX>(r, h);
+            else if (a == 1)
+                shape = std::make_unique<btCapsuleShape>(r, h);
+            else
+                shape = std::make_unique<btCapsuleShapeZ>(r, h);
             state_->innerRadius = r;
             break;
         }

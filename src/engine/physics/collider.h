@@ -14,7 +14,7 @@ struct ColliderState;
 // geometry; with one it moves with that body. A trigger reports overlaps and never blocks.
 // Disabling the component, deactivating or destroying its object takes it out of the world at once.
 class Collider : public Component {
-public:
+  public:
     Collider();
     ~Collider() override;
 
@@ -32,7 +32,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     struct ShapeDesc {
         enum class Type { Box, Sphere, Capsule } type = Type::Box;
         glm::vec3 halfExtents{0.5f};
@@ -44,7 +44,7 @@ protected:
     // Re-creates the shape after a size change.
     void Rebuild();
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class Rigidbody;
     bool isTrigger_ = false;
@@ -53,32 +53,32 @@ private:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     const glm::vec3& size() const { return size_; }
     void SetSize(const glm::vec3& size);
 
-protected:
+  protected:
     ShapeDesc Describe() const override;
 
-private:
+  private:
     glm::vec3 size_{1.0f};
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius() const { return radius_; }
     void SetRadius(float radius);
 
-protected:
+  protected:
     ShapeDesc Describe() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 
 // A capsule along one local axis; height is end to end, caps included.
 class CapsuleCollider : public Collider {
-public:
+  public:
     enum class Direction { X = 0, Y = 1, Z = 2 };
     float radius() const { return radius_; }
     float height() const { return height_; }
@@ -87,10 +87,10 @@ public:
     void SetHeight(float height);
     void SetDirection(Direction direction);
 
-protected:
+  protected:
     ShapeDesc Describe() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     Direction direction_ = Direction::Y;

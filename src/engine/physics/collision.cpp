@@ -4,6 +4,8 @@
 
 namespace engine {
 
-Transform& Collision::transform() const { return gameObject->transform(); }
+Transform& Collision::transform() const {
+    return gameObject->transform();
+}
 
 }  // namespace engine

@@ -13,13 +13,17 @@ Joint::~Joint() {
     if (state_->world) state_->world->RemoveJoint(*this);
 }
 
-void Joint::OnEnable() { PhysicsWorld::Current().AddJoint(*this); }
+void Joint::OnEnable() {
+    PhysicsWorld::Current().AddJoint(*this);
+}
 
 void Joint::OnDisable() {
     if (state_->world) state_->world->RemoveJoint(*this);
 }
 
-bool Joint::IsLinked() const { return state_->constraint != nullptr; }
+bool Joint::IsLinked() const {
+    return state_->constraint != nullptr;
+}
 
 void Joint::Relink() {
     if (state_->world) state_->world->RelinkJoint(*this);

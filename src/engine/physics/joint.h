@@ -15,7 +15,7 @@ struct JointState;
 // null) at anchor, a point in the object's local space. The link exists while the joint is enabled
 // and both bodies are in the physics world; it is made again when either comes back.
 class Joint : public Component {
-public:
+  public:
     Joint();
     ~Joint() override;
 
@@ -35,13 +35,13 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     // Builds the native link between the two bodies' frames; see joint.cpp.
     enum class Kind { Fixed, Hinge, Character };
     explicit Joint(Kind kind);
     void Relink();
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class HingeJoint;
     friend class CharacterJoint;
@@ -54,13 +54,13 @@ private:
 };
 
 class FixedJoint : public Joint {
-public:
+  public:
     FixedJoint() : Joint(Kind::Fixed) {}
 };
 
 // Turns about the axis only, optionally between two angles in degrees.
 class HingeJoint : public Joint {
-public:
+  public:
     HingeJoint() : Joint(Kind::Hinge) {}
     bool useLimits() const { return useLimits_; }
     float minAngle() const { return minAngle_; }
@@ -68,7 +68,7 @@ public:
     void SetLimits(float minDegrees, float maxDegrees);
     void ClearLimits();
 
-private:
+  private:
     friend class PhysicsWorld;
     bool useLimits_ = false;
     float minAngle_ = 0.0f;
@@ -77,14 +77,14 @@ private:
 
 // A ball joint with a swing cone and a twist range about the axis, in degrees: a ragdoll limb.
 class CharacterJoint : public Joint {
-public:
+  public:
     CharacterJoint() : Joint(Kind::Character) {}
     float swingLimit1() const { return swing1_; }
     float swingLimit2() const { return swing2_; }
     float twistLimit() const { return twist_; }
     void SetLimits(float swing1Degrees, float swing2Degrees, float twistDegrees);
 
-private:
+  private:
     friend class PhysicsWorld;
     float swing1_ = 40.0f;
     float swing2_ = 40.0f;

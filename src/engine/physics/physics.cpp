@@ -6,9 +6,15 @@
 
 namespace engine {
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+GameObject* RaycastHit::gameObject() const {
+    return collider ? &collider->gameObject() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                       float maxDistance, bool hitTriggers) {
@@ -26,7 +32,11 @@ bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3&
                                               &hit);
 }
 
-glm::vec3 Physics::gravity() { return PhysicsWorld::Current().gravity(); }
-void Physics::SetGravity(const glm::vec3& g) { PhysicsWorld::Current().SetGravity(g); }
+glm::vec3 Physics::gravity() {
+    return PhysicsWorld::Current().gravity();
+}
+void Physics::SetGravity(const glm::vec3& g) {
+    PhysicsWorld::Current().SetGravity(g);
+}
 
 }  // namespace engine

@@ -22,7 +22,7 @@ struct RaycastHit {
 
 // Scene queries and world settings. A query that starts inside a collider does not report it.
 class Physics {
-public:
+  public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
     // Nearest collider along the ray; triggers count when hitTriggers is set. A zero direction or
@@ -33,8 +33,7 @@ public:
                         float maxDistance = kInfinity, bool hitTriggers = true);
     // A sphere swept along the ray; the hit distance is how far its centre travelled.
     static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                           RaycastHit& hit, float maxDistance = kInfinity,
-                           bool hitTriggers = true);
+                           RaycastHit& hit, float maxDistance = kInfinity, bool hitTriggers = true);
 
     static glm::vec3 gravity();
     static void SetGravity(const glm::vec3& g);

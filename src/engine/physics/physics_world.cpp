@@ -77,8 +77,8 @@ struct OverlapAll : btCollisionWorld::ContactResultCallback {
         if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == skip) return false;
         return ContactResultCallback::needsCollision(proxy);
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
-                             int, const btCollisionObjectWrapper* w1, int, int) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
         if (cp.getDistance() > 0) return 0;
         const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
         const btCollisionShape* shape = other->getCollisionShape();
@@ -190,17 +190,19 @@ struct PhysicsWorld::Impl {
             s.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
             // Asleep: the step skips its bounds; SyncStatics refreshes them when it moves.
             s.object->setActivationState(ISLAND_SLEEPING);
-            world.addCollisionObject(s.object.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^
-                                         btBroadphaseProxy::StaticFilter);
+            world.addCollisionObject(
+                s.object.get(), btBroadphaseProxy::StaticFilter,
+                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         }
     }
 
     void RemoveStaticObject(Collider& c) {
         ColliderState& s = *c.state_;
         if (!s.object) return;
-        if (c.isTrigger()) triggers.removeCollisionObject(s.object.get());
-        else world.removeCollisionObject(s.object.get());
+        if (c.isTrigger())
+            triggers.removeCollisionObject(s.object.get());
+        else
+            world.removeCollisionObject(s.object.get());
         s.object.reset();
     }
 
@@ -274,10 +276,13 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
     } else {
         btVector3 inertia(0, 0, 0);
         const btScalar mass = std::max(rb.mass_, 1e-4f);
-        if (b.solids.empty()) inertia = btVector3(1, 1, 1) * (0.1f * mass);
-        else shape->calculateLocalInertia(mass, inertia);
+        if (b.solids.empty())
+            inertia = btVector3(1, 1, 1) * (0.1f * mass);
+        else
+            shape->calculateLocalInertia(mass, inertia);
         body.setMassProps(mass, inertia);
-        if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+        if (body.getActivationState() == DISABLE_DEACTIVATION)
+            body.forceActivationState(ACTIVE_TAG);
         body.activate(true);
     }
     body.updateInertiaTensor();
@@ -364,7 +369,7 @@ void PhysicsWorld::Impl::LinkJoint(Joint& j) {
     const Transform& t = j.transform();
     const glm::vec3 anchorWorld = t.TransformPoint(j.anchor_);
     glm::vec3 axis = t.TransformDirection(glm::length(j.axis_) > 1e-6f ? glm::normalize(j.axis_)
-                                                                        : glm::vec3(1, 0, 0));
+                                                                       : glm::vec3(1, 0, 0));
     glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
     const glm::vec3 yAxis = glm::normalize(glm::cross(helper, axis));
     const glm::vec3 zAxis = glm::cross(axis, yAxis);
@@ -373,32 +378,36 @@ void PhysicsWorld::Impl::LinkJoint(Joint& j) {
     const btTransform frameWorld(basis, ToBt(anchorWorld));
     const btTransform frameA = ra.getWorldTransform().inverse() * frameWorld;
     btRigidBody* rbB = bBody ? bBody->state_->body.get() : nullptr;
-    const btTransform frameB =
-        rbB ? rbB->getWorldTransform().inverse() * frameWorld : frameWorld;
+    const btTransform frameB = rbB ? rbB->getWorldTransform().inverse() * frameWorld : frameWorld;
 
     std::unique_ptr<btTypedConstraint> c;
     switch (j.kind_) {
         case Joint::Kind::Fixed:
-            if (rbB) c = std::make_unique<btFixedConstraint>(ra, *rbB, frameA, frameB);
-            else c = std::make_unique<btFixedConstraint>(ra, btTypedConstraint::getFixedBody(),
-                                                         frameA, frameB);
+            if (rbB)
+                c = std::make_unique<btFixedConstraint>(ra, *rbB, frameA, frameB);
+            else
+                c = std::make_unique<btFixedConstraint>(ra, btTypedConstraint::getFixedBody(),
+                                                        frameA, frameB);
             break;
         case Joint::Kind::Hinge: {
             // The hinge turns about the frame's z axis: rotate x (our axis) onto z.
             const btTransform toZ(btQuaternion(btVector3(0, 1, 0), -SIMD_HALF_PI));
             std::unique_ptr<btHingeConstraint> h;
-            if (rbB) h = std::make_unique<btHingeConstraint>(ra, *rbB, frameA * toZ, frameB * toZ);
-            else h = std::make_unique<btHingeConstraint>(ra, frameA * toZ);
+            if (rbB)
+                h = std::make_unique<btHingeConstraint>(ra, *rbB, frameA * toZ, frameB * toZ);
+            else
+                h = std::make_unique<btHingeConstraint>(ra, frameA * toZ);
             auto& hj = static_cast<HingeJoint&>(j);
-            if (hj.useLimits_)
-                h->setLimit(glm::radians(hj.minAngle_), glm::radians(hj.maxAngle_));
+            if (hj.useLimits_) h->setLimit(glm::radians(hj.minAngle_), glm::radians(hj.maxAngle_));
             c = std::move(h);
             break;
         }
         case Joint::Kind::Character: {
             std::unique_ptr<btConeTwistConstraint> ct;
-            if (rbB) ct = std::make_unique<btConeTwistConstraint>(ra, *rbB, frameA, frameB);
-            else ct = std::make_unique<btConeTwistConstraint>(ra, frameA);
+            if (rbB)
+                ct = std::make_unique<btConeTwistConstraint>(ra, *rbB, frameA, frameB);
+            else
+                ct = std::make_unique<btConeTwistConstraint>(ra, frameA);
             auto& cj = static_cast<CharacterJoint&>(j);
             ct->setLimit(glm::radians(cj.swing1_), glm::radians(cj.swing2_),
                          glm::radians(cj.twist_));
@@ -461,8 +470,10 @@ void PhysicsWorld::AddCollider(Collider& c) {
     m.colliders.push_back(&c);
     if (Rigidbody* rb = Impl::OwningBody(c)) {
         m.AttachCollider(*rb, c);
-        if (!c.isTrigger()) m.RebuildBody(*rb);
-        else m.PlaceBodyTriggers(*rb->state_);
+        if (!c.isTrigger())
+            m.RebuildBody(*rb);
+        else
+            m.PlaceBodyTriggers(*rb->state_);
         rb->state_->lastPos = rb->transform().position();
         rb->state_->lastRot = rb->transform().rotation();
     } else {
@@ -572,7 +583,9 @@ void PhysicsWorld::RelinkJoint(Joint& j) {
     impl_->LinkJoint(j);
 }
 
-glm::vec3 PhysicsWorld::gravity() const { return ToGlm(impl_->world.getGravity()); }
+glm::vec3 PhysicsWorld::gravity() const {
+    return ToGlm(impl_->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
     impl_->world.setGravity(ToBt(g));
@@ -586,8 +599,10 @@ PhysicsWorld::Counts PhysicsWorld::counts() const {
     Counts n;
     for (Rigidbody* rb : impl_->bodies) n.bodies += rb->state_->inWorld ? 1 : 0;
     for (Collider* c : impl_->colliders) {
-        if (c->isTrigger()) ++n.triggers;
-        else if (!c->state_->body) ++n.statics;
+        if (c->isTrigger())
+            ++n.triggers;
+        else if (!c->state_->body)
+            ++n.statics;
     }
     for (Joint* j : impl_->joints) n.links += j->state_->constraint ? 1 : 0;
     return n;
@@ -617,8 +632,10 @@ void PhysicsWorld::Impl::SyncStatics() {
         s.lastPos = p;
         s.lastRot = r;
         s.object->setWorldTransform(ColliderPose(*c));
-        if (c->isTrigger()) triggers.updateSingleAabb(s.object.get());
-        else world.updateSingleAabb(s.object.get());
+        if (c->isTrigger())
+            triggers.updateSingleAabb(s.object.get());
+        else
+            world.updateSingleAabb(s.object.get());
     }
 }
 
@@ -635,8 +652,10 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
             // Kinematic bodies travel from where they were to where they are asked to be, so the
             // solver sees their speed and the trigger sweep sees the path.
             btTransform target = current;
-            if (b.pendingMove) target = b.moveTarget;
-            else if (moved) target = ToBt(p, r);
+            if (b.pendingMove)
+                target = b.moveTarget;
+            else if (moved)
+                target = ToBt(p, r);
             b.pendingMove = false;
             body.setInterpolationWorldTransform(current);
             body.setWorldTransform(target);
@@ -685,8 +704,8 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
             scratch.clear();
             const btTransform w1 = t1 * s.local;
             // A moving shape that touched nothing last step only needs the sweep: it finds what
-            // the shape touches anywhere on its way, the end included. Inside a trigger, or at rest,
-            // the overlap test keeps the state.
+            // the shape touches anywhere on its way, the end included. Inside a trigger, or at
+            // rest, the overlap test keeps the state.
             bool touching = false;
             for (const Pair& p : triggerPairs)
                 if (p.a == c || p.b == c) touching = true;

@@ -15,7 +15,7 @@ struct RaycastHit;
 // collision callbacks afterwards. Components register themselves; game code uses Physics, Rigidbody
 // and the colliders.
 class PhysicsWorld : public WorldSystem {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
@@ -52,7 +52,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -14,7 +14,9 @@ Rigidbody::~Rigidbody() {
     if (state_->world) state_->world->RemoveBody(*this);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Current().AddBody(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Current().AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (state_->world) state_->world->RemoveBody(*this);
@@ -109,7 +111,9 @@ void Teleport(Rigidbody& rb, BodyState& s, const glm::vec3& p, const glm::quat& 
 }
 }  // namespace
 
-void Rigidbody::SetPosition(const glm::vec3& p) { Teleport(*this, *state_, p, rotation()); }
+void Rigidbody::SetPosition(const glm::vec3& p) {
+    Teleport(*this, *state_, p, rotation());
+}
 
 void Rigidbody::SetRotation(const glm::quat& r) {
     Teleport(*this, *state_, position(), glm::normalize(r));
@@ -140,10 +144,18 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     btRigidBody& b = *state_->body;
     const btVector3 f = ToBt(force) * b.getLinearFactor();
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(f); break;
-        case ForceMode::Acceleration: b.applyCentralForce(f * mass_); break;
-        case ForceMode::Impulse: b.applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: b.setLinearVelocity(b.getLinearVelocity() + f); break;
+        case ForceMode::Force:
+            b.applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(f * mass_);
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            b.setLinearVelocity(b.getLinearVelocity() + f);
+            break;
     }
     b.activate(true);
 }
@@ -153,11 +165,15 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     btRigidBody& b = *state_->body;
     const btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(t); break;
+        case ForceMode::Force:
+            b.applyTorque(t);
+            break;
         case ForceMode::Acceleration:
             b.applyTorque(b.getInvInertiaTensorWorld().inverse() * t);
             break;
-        case ForceMode::Impulse: b.applyTorqueImpulse(t); break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
             b.setAngularVelocity(b.getAngularVelocity() + t * b.getAngularFactor());
             break;

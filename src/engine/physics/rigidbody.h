@@ -33,7 +33,7 @@ enum class CollisionDetectionMode { Discrete, Continuous };
 // have no body of their own. The body and the object's Transform stay in step: the simulation
 // writes the pose back after each fixed step, and a Transform moved by code moves the body.
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody();
     ~Rigidbody() override;
 
@@ -73,7 +73,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     void Refresh();
 

@@ -21,7 +21,7 @@ std::vector<glm::vec3> Circle(float radius, int n) {
 }  // namespace
 
 class SplineTest : public WorldTest {
-protected:
+  protected:
     SplinePath* MakePath(std::vector<glm::vec3> pts, bool closed) {
         auto* p = GameObject::Create("Path")->AddComponent<SplinePath>();
         p->SetPoints(std::move(pts));

@@ -5,12 +5,13 @@
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
+#include "engine/tween/tweens.h"
 #include "test_world.h"
 
 using namespace engine;
 
 class CameraTest : public WorldTest {
-protected:
+  protected:
     Camera* MakeCamera(const char* name, bool main) {
         GameObject* go = GameObject::Create(name);
         if (main) go->SetTag("MainCamera");
@@ -109,4 +110,17 @@ TEST_F(CameraTest, DampedCameraTrailsThenSettles) {
     Destroy(target);
     RunFrames(2);
     EXPECT_NEAR(v->transform().position().x, 99.0f, 0.2f);
+}
+
+TEST_F(CameraTest, FieldOfViewTweenOnTheVirtualCameraReachesTheMainCamera) {
+    Camera* cam = MakeCamera("Main", true);
+    cam->gameObject().AddComponent<CameraBrain>();
+    auto* v = GameObject::Create("Chase")->AddComponent<VirtualCamera>();
+    RunFrames(1);
+    Tweens::FieldOfView(*v, 75.0f, 1.0f);
+    RunFor(0.5);
+    EXPECT_GT(cam->fieldOfView, 60.5f);
+    EXPECT_LT(cam->fieldOfView, 74.5f);
+    RunFor(0.6);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 75.0f);
 }

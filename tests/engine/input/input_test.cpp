@@ -8,14 +8,14 @@
 using namespace engine;
 
 class InputTest : public WorldTest {
-protected:
+  protected:
     ScriptedInputSource& script = Input::Scripted();
 };
 
 namespace {
 // What Update saw of a key in each frame: down, held, up.
 class KeyWatcher : public Component {
-public:
+  public:
     struct Seen {
         bool down, held, up, any;
     };
@@ -77,9 +77,9 @@ TEST_F(InputTest, KeyAxesEaseWhileRawJumps) {
         KeyCode key;
         float raw;
     };
-    const Case cases[] = {{"Vertical", KeyCode::W, 1},  {"Vertical", KeyCode::DownArrow, -1},
-                          {"Roll", KeyCode::Q, -1},     {"Roll", KeyCode::E, 1},
-                          {"Hover", KeyCode::R, 1},     {"Hover", KeyCode::F, -1}};
+    const Case cases[] = {{"Vertical", KeyCode::W, 1}, {"Vertical", KeyCode::DownArrow, -1},
+                          {"Roll", KeyCode::Q, -1},    {"Roll", KeyCode::E, 1},
+                          {"Hover", KeyCode::R, 1},    {"Hover", KeyCode::F, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axis);
         script.Press(c.key);

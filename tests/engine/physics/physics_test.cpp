@@ -9,6 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/tween/tweens.h"
 #include "test_world.h"
 
 using namespace engine;
@@ -17,7 +18,7 @@ namespace {
 
 // Records what physics tells its object, by the other side's tag.
 class Recorder : public Component {
-public:
+  public:
     std::vector<std::string> enters, exits, collisions;
     std::vector<Collision> hits;
     void OnTriggerEnter(Collider& other) override { enters.push_back(other.tag()); }
@@ -30,7 +31,7 @@ public:
 
 // Flies straight along +z at a set speed, given again at every fixed step like a racer.
 class Flyer : public Component {
-public:
+  public:
     float speed = 30.0f;
     Rigidbody* rb = nullptr;
     void Start() override { rb = GetComponent<Rigidbody>(); }
@@ -77,8 +78,8 @@ TEST_F(PhysicsTest, TriggerEntersOncePerPassAtAnySpeed) {
     struct Case {
         float speed, thickness;
     };
-    const Case cases[] = {{30, 0.5f}, {50, 0.5f}, {150, 0.5f}, {150, 0.05f}, {30, 4.0f},
-                          {500, 0.5f}};
+    const Case cases[] = {{30, 0.5f},   {50, 0.5f}, {150, 0.5f},
+                          {150, 0.05f}, {30, 4.0f}, {500, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE("speed " + std::to_string(c.speed) + " thickness " +
                      std::to_string(c.thickness));
@@ -151,10 +152,9 @@ TEST_F(PhysicsTest, RaycastAndSphereCastWithAndWithoutTriggers) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RaycastHit hit;
-        const bool got = c.sphere ? Physics::SphereCast(c.origin, 1.0f, {0, 0, 1}, hit, c.length,
-                                                        c.hitTriggers)
-                                  : Physics::Raycast(c.origin, {0, 0, 1}, hit, c.length,
-                                                     c.hitTriggers);
+        const bool got =
+            c.sphere ? Physics::SphereCast(c.origin, 1.0f, {0, 0, 1}, hit, c.length, c.hitTriggers)
+                     : Physics::Raycast(c.origin, {0, 0, 1}, hit, c.length, c.hitTriggers);
         ASSERT_EQ(got, c.expect != nullptr);
         if (!got) continue;
         EXPECT_EQ(hit.gameObject(), c.expect);
@@ -248,10 +248,18 @@ TEST_F(PhysicsTest, ColliderLeavesWorldAtOnce) {
         ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
         auto* box = wall->GetComponent<BoxCollider>();
         switch (way) {
-            case Way::Destroy: Destroy(wall); break;
-            case Way::Deactivate: wall->SetActive(false); break;
-            case Way::DisableCollider: box->SetEnabled(false); break;
-            case Way::DestroyCollider: Destroy(box); break;
+            case Way::Destroy:
+                Destroy(wall);
+                break;
+            case Way::Deactivate:
+                wall->SetActive(false);
+                break;
+            case Way::DisableCollider:
+                box->SetEnabled(false);
+                break;
+            case Way::DestroyCollider:
+                Destroy(box);
+                break;
         }
         EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
         RunFrames(1);
@@ -382,4 +390,20 @@ TEST_F(PhysicsTest, ChildCollidersJoinTheParentBody) {
     EXPECT_EQ(wingBox->attachedRigidbody(), nullptr);
     EXPECT_TRUE(Physics::Raycast({3, 10, 2}, {0, -1, 0}));
     EXPECT_EQ(PhysicsWorld::Current().counts().statics, 1);
+}
+
+// The finish glide: a body made kinematic and tweened to its end point passes the gates on its way
+// and arrives exactly there.
+TEST_F(PhysicsTest, TweenedKinematicBodyArrivesAndPassesTriggers) {
+    GameObject* gate = MakeBox("Gate", "PositionTrigger", {0, 0, 5}, {10, 10, 0.2f}, true);
+    GameObject* racer = MakeRacer(0);
+    auto* rb = racer->GetComponent<Rigidbody>();
+    RunFrames(1);
+    rb->SetIsKinematic(true);
+    Tweens::Move(*rb, {0, 0, 10}, 2.0f);
+    Tweens::Rotate(*rb, {0, 90, 0}, 2.0f);
+    RunFor(2.2);
+    EXPECT_NEAR(glm::distance(racer->transform().position(), glm::vec3(0, 0, 10)), 0.0f, 1e-4f);
+    EXPECT_NEAR(racer->transform().eulerAngles().y, 90.0f, 0.01f);
+    EXPECT_EQ(gate->GetComponent<Recorder>()->enters, std::vector<std::string>{"Player"});
 }
