@@ -18,8 +18,8 @@ std::unique_ptr<TWSettings>& Cache() {
 }
 
 // Stands in for the asset while there is none, so that accessors keep working.
-TWSettings& Fallback() {
-    static TWSettings fallback;
+std::unique_ptr<TWSettings>& Fallback() {
+    static std::unique_ptr<TWSettings> fallback = std::make_unique<TWSettings>();
     return fallback;
 }
 
@@ -92,11 +92,12 @@ TWSettings* TWSettings::Instance() {
 void TWSettings::SetInstance(std::unique_ptr<TWSettings> settings) {
     Cache() = std::move(settings);
     LastFailure() = FailedLoad{};
+    Fallback() = std::make_unique<TWSettings>();
 }
 
 TWSettings& TWSettings::Current() {
     TWSettings* s = Instance();
-    return s ? *s : Fallback();
+    return s ? *s : *Fallback();
 }
 
 TWSettings::Brands TWSettings::Brand() {

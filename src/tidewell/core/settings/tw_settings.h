@@ -41,7 +41,8 @@ class TWSettings {
     TWSettings();
 
     // The loaded asset, or null when the packaged asset is missing or damaged (its error is
-    // logged once; the load is tried again only when the file changes). The setter replaces it.
+    // logged once; the load is tried again only when the file changes). The setter replaces it
+    // (null: load again on next access) and starts the in-memory stand-in over.
     static TWSettings* Instance();
     static void SetInstance(std::unique_ptr<TWSettings> settings);
 
