@@ -57,11 +57,13 @@ TEST_F(RemoteConfigTest, BackendTextsThatGiveARecord) {
     const std::vector<Case> cases = {
         {R"({"GameplayAdInterval": 25})", {3, 25, 30, 150, 180}, 0},
         {R"({"gameplayadinterval": 25, "ADTIMEINCREMENT": 10, "unknown": true})",
-         {3, 25, 10, 150, 180}, 0},
+         {3, 25, 10, 150, 180},
+         0},
         {"{}", kDefaults, 0},
         {R"({"premiumPackShowCounter": 5, "GameplayAdInterval": 12.5, "adTimeIncrement": 0,
              "maxAdTimeThreshold": 0, "idleThreshold": 0})",
-         {5, 12.5f, 0, 0, 0}, 0},
+         {5, 12.5f, 0, 0, 0},
+         0},
         // Out of range: that value keeps its default, the others are taken.
         {R"({"GameplayAdInterval": 0, "adTimeIncrement": 7})", {3, 40, 7, 150, 180}, 1},
         {R"({"GameplayAdInterval": -5})", kDefaults, 1},

@@ -11,12 +11,12 @@
 #include "test_world.h"
 
 using namespace ZelvikGames::Tidewell;
-using ZelvikGames::Shared::Networks;
-using ZelvikGames::Shared::PlacementNames;
-using ZelvikGames::Shared::SharedUtils;
 using engine::LogLevel;
 using ::testing::ElementsAre;
 using tidewell_test::HubRecorder;
+using ZelvikGames::Shared::Networks;
+using ZelvikGames::Shared::PlacementNames;
+using ZelvikGames::Shared::SharedUtils;
 
 namespace {
 
@@ -27,9 +27,9 @@ class HubTest : public WorldTest {
 };
 
 constexpr std::array<AdEventType, 10> kEventTypes{
-    AdEventType::AdLoaded,   AdEventType::AdFailedToLoad, AdEventType::AdShown,
-    AdEventType::AdFailedToShow, AdEventType::AdClicked, AdEventType::AdClosed,
-    AdEventType::AdRewarded, AdEventType::AdPaid,         AdEventType::AdHidden,
+    AdEventType::AdLoaded,       AdEventType::AdFailedToLoad, AdEventType::AdShown,
+    AdEventType::AdFailedToShow, AdEventType::AdClicked,      AdEventType::AdClosed,
+    AdEventType::AdRewarded,     AdEventType::AdPaid,         AdEventType::AdHidden,
     AdEventType::AdDestroyed};
 
 // Expected per-type event of each event-type column; "" for none, a trailing '!' for a Warning
@@ -50,16 +50,14 @@ const std::vector<RouteRow> kRoutes = {
      {"OnInterstitialAdLoadSuccess", "OnInterstitialAdLoadFailed!", "OnInterstitialAdShownEvent",
       "OnInterstitialAdShowFailed!", "", "OnInterstitialAdCloseEvent!", "", "", "", ""}},
     {AdType::RewardedVideo,
-     {"OnRewardedVideoAdLoadSuccess", "OnRewardedVideoAdLoadFailed!",
-      "OnRewardedVideoAdShownEvent", "OnRewardedVideoAdShowFailed!", "", "",
-      "OnRewardedVideoAdCompleted", "", "", ""}},
+     {"OnRewardedVideoAdLoadSuccess", "OnRewardedVideoAdLoadFailed!", "OnRewardedVideoAdShownEvent",
+      "OnRewardedVideoAdShowFailed!", "", "", "OnRewardedVideoAdCompleted", "", "", ""}},
     {AdType::AppOpen,
      {"OnAppOpenLoadSuccess", "OnAppOpenLoadFailed!", "OnAppOpenShown", "OnAppOpenShowFailed!", "",
       "OnAppOpenClosed", "", "", "", ""}},
     {AdType::MediumRectangle,
-     {"OnMrecAdLoadSuccess", "OnMrecAdLoadFailed!", "OnMrecAdShownEvent",
-      "OnMrecAdDestroyedEvent!", "", "OnMrecAdHiddenEvent", "", "", "OnMrecAdHiddenEvent",
-      "OnMrecAdDestroyedEvent!"}},
+     {"OnMrecAdLoadSuccess", "OnMrecAdLoadFailed!", "OnMrecAdShownEvent", "OnMrecAdDestroyedEvent!",
+      "", "OnMrecAdHiddenEvent", "", "", "OnMrecAdHiddenEvent", "OnMrecAdDestroyedEvent!"}},
     {AdType::NativeOverlay,
      {"OnNativeOverlayAdLoadSuccess", "OnNativeOverlayAdLoadFailed!", "OnNativeOverlayAdShown",
       "OnNativeOverlayAdDestroyed!", "", "OnNativeOverlayAdHidden", "", "",
@@ -69,8 +67,8 @@ const std::vector<RouteRow> kRoutes = {
       "OnRewardedInterstitialAdShownEvent", "OnRewardedInterstitialAdShowFailed!", "", "",
       "OnRewardedInterstitialAdCompleted", "", "", ""}},
     {AdType::Spotlight,
-     {"OnSpotlightLoadSuccess", "OnSpotlightLoadFailed!", "OnSpotlightShown", "", "OnSpotlightClicked",
-      "OnSpotlightClosed", "", "", "OnSpotlightHidden", ""}},
+     {"OnSpotlightLoadSuccess", "OnSpotlightLoadFailed!", "OnSpotlightShown", "",
+      "OnSpotlightClicked", "OnSpotlightClosed", "", "", "OnSpotlightHidden", ""}},
 };
 
 }  // namespace
@@ -99,9 +97,12 @@ TEST_F(HubTest, EveryRouteRaisesItsEventThenLogsThenTheCatchAll) {
 
             std::vector<std::string> expected;
             if (!cell.empty()) {
-                if (row.type != AdType::Spotlight) expected.push_back(cell + "(MainMenu|'m')");
-                else if (cell == "OnSpotlightClosed") expected.push_back(cell + "()");
-                else expected.push_back(cell + "('m')");
+                if (row.type != AdType::Spotlight)
+                    expected.push_back(cell + "(MainMenu|'m')");
+                else if (cell == "OnSpotlightClosed")
+                    expected.push_back(cell + "()");
+                else
+                    expected.push_back(cell + "('m')");
             }
             expected.push_back("OnAdEvent(" + std::string(ToString(row.type)) + "|" +
                                std::string(ToString(ev)) + "|'m')");
@@ -109,8 +110,8 @@ TEST_F(HubTest, EveryRouteRaisesItsEventThenLogsThenTheCatchAll) {
 
             ASSERT_EQ(log.Lines().size(), 1u);
             EXPECT_EQ(log.Lines()[0].level, warning ? LogLevel::Warning : LogLevel::Info);
-            EXPECT_EQ(log.Lines()[0].message, "[TIDEWELL] [" + std::string(ToString(ev)) +
-                                                  "] : [" + std::string(ToString(row.type)) +
+            EXPECT_EQ(log.Lines()[0].message, "[TIDEWELL] [" + std::string(ToString(ev)) + "] : [" +
+                                                  std::string(ToString(row.type)) +
                                                   "] : [MainMenu] : m");
             // The per-type handler ran before the line was written, the catch-all after.
             std::vector<size_t> order(expected.size(), 1);
@@ -149,11 +150,12 @@ TEST_F(HubTest, LineFormatAndMessagePassing) {
          "OnRewardedVideoAdCompleted(LevelComplete|absent)"},
         {PlacementNames::Default, std::nullopt, "[TIDEWELL] [AdRewarded] : [RewardedVideo] : ",
          "OnRewardedVideoAdCompleted(Default|absent)"},
-        {PlacementNames::FreeCoins, "", "[TIDEWELL] [AdRewarded] : [RewardedVideo] : [FreeCoins] : ",
+        {PlacementNames::FreeCoins, "",
+         "[TIDEWELL] [AdRewarded] : [RewardedVideo] : [FreeCoins] : ",
          "OnRewardedVideoAdCompleted(FreeCoins|'')"},
         // Outside text cannot break the line.
-        {PlacementNames::FreeCoins, "a\nb\x01", "[TIDEWELL] [AdRewarded] : [RewardedVideo] : [FreeCoins] : a\\nb",
-         nullptr},
+        {PlacementNames::FreeCoins, "a\nb\x01",
+         "[TIDEWELL] [AdRewarded] : [RewardedVideo] : [FreeCoins] : a\\nb", nullptr},
     };
     for (const Case& c : cases) {
         HubRecorder rec;
@@ -183,10 +185,10 @@ TEST_F(HubTest, LogsOffWritesNoLineButStillRaises) {
                                  "gone");
     TidewellEvents::RaisePluginInitializeEvent(true, "ok");
     TidewellEvents::RaiseNetworkInitializeEvent(false, Networks::ADMOB, "no");
-    EXPECT_THAT(rec.calls,
-                ElementsAre("OnBannerAdDestroyed(Banner|'gone')", "OnAdEvent(Banner|AdDestroyed|'gone')",
-                            "OnPluginInitializeEvent(true|'ok')",
-                            "OnNetworkInitializeEvent(false|ADMOB|'no')"));
+    EXPECT_THAT(rec.calls, ElementsAre("OnBannerAdDestroyed(Banner|'gone')",
+                                       "OnAdEvent(Banner|AdDestroyed|'gone')",
+                                       "OnPluginInitializeEvent(true|'ok')",
+                                       "OnNetworkInitializeEvent(false|ADMOB|'no')"));
     EXPECT_TRUE(log.Lines().empty());
 }
 
@@ -196,10 +198,11 @@ TEST_F(HubTest, InitializationAndAdBreakRaisers) {
     TidewellEvents::RaisePluginInitializeEvent(false, "form failed");
     TidewellEvents::RaiseNetworkInitializeEvent(true, Networks::LEVELPLAY, "LEVELPLAY started");
     TidewellEvents::RaiseOnAdBreakClosed(PlacementNames::GameplayInterval, "closed");
-    EXPECT_THAT(rec.calls, ElementsAre("OnPluginInitializeEvent(true|'consent given')",
-                                       "OnPluginInitializeEvent(false|'form failed')",
-                                       "OnNetworkInitializeEvent(true|LEVELPLAY|'LEVELPLAY started')",
-                                       "OnAdBreakClosed(GameplayInterval|'closed')"));
+    EXPECT_THAT(rec.calls,
+                ElementsAre("OnPluginInitializeEvent(true|'consent given')",
+                            "OnPluginInitializeEvent(false|'form failed')",
+                            "OnNetworkInitializeEvent(true|LEVELPLAY|'LEVELPLAY started')",
+                            "OnAdBreakClosed(GameplayInterval|'closed')"));
     ASSERT_EQ(log.Lines().size(), 3u);  // the ad break logs nothing
     EXPECT_EQ(log.Lines()[0].message, "[TIDEWELL] Plugin Initialization successful: consent given");
     EXPECT_EQ(log.Lines()[1].message, "[TIDEWELL] Plugin Initialization failed: form failed");

@@ -6,12 +6,12 @@
 #include "tw_settings_fixture.h"
 
 using namespace ZelvikGames::Tidewell;
+using engine::LogLevel;
 using ZelvikGames::Shared::AdPlacement;
 using ZelvikGames::Shared::Brands;
 using ZelvikGames::Shared::PlacementNames;
 using ZelvikGames::Shared::Platforms;
 using ZelvikGames::Shared::Project;
-using engine::LogLevel;
 
 namespace {
 
@@ -43,8 +43,7 @@ TEST_F(TWSettingsTest, PackagedAssetLoadsOnFirstUse) {
         EXPECT_FALSE(lp->value().AppKey.value_or("").empty());
         ASSERT_TRUE(lp->value().AdUnits_Primary && lp->value().AdUnits_Secondary);
     }
-    for (const auto* am :
-         {&s->AdmobIDs_Google(), &s->AdmobIDs_Apple(), &s->AdmobIDs_Amazon()}) {
+    for (const auto* am : {&s->AdmobIDs_Google(), &s->AdmobIDs_Apple(), &s->AdmobIDs_Amazon()}) {
         ASSERT_TRUE(am->has_value());
         EXPECT_FALSE(am->value().AppId.value_or("").empty());
         ASSERT_TRUE(am->value().AdUnits.has_value());
@@ -158,16 +157,19 @@ TEST_F(TWSettingsTest, PublishedTestIdsPerStore) {
     };
     const char* p = "ca-app-pub-3940256099942544/";
     auto u = [&](const char* n) { return std::string(p) + n; };
-    const Case google{Platforms::Google, "85460dcd", "thnfvcsog13bhn08", "thnfvcsog13bhn08",
-                      "aeyqi3vqlv6o8sh9", "76yy3nay3ceui2a3", "google-app", "6300978111",
-                      "1033173712", "5224354917", "9257395921", "5354046379", "2247696110"};
+    const Case google{Platforms::Google,  "85460dcd",         "thnfvcsog13bhn08",
+                      "thnfvcsog13bhn08", "aeyqi3vqlv6o8sh9", "76yy3nay3ceui2a3",
+                      "google-app",       "6300978111",       "1033173712",
+                      "5224354917",       "9257395921",       "5354046379",
+                      "2247696110"};
     Case amazon = google;
     amazon.platform = Platforms::Amazon;
     Case udp = google;
     udp.platform = Platforms::UDP;
-    const Case apple{Platforms::Apple, "8545d445", "iep3rxsyp9na3rw8", "thnfvcsog13bhn08",
-                     "wmgt0712uuux8ju4", "qwouvdrkuwivay5q", "apple-app", "2934735716",
-                     "4411468910", "1712485313", "5575463023", "6978759866", "3986624511"};
+    const Case apple{Platforms::Apple,   "8545d445",         "iep3rxsyp9na3rw8", "thnfvcsog13bhn08",
+                     "wmgt0712uuux8ju4", "qwouvdrkuwivay5q", "apple-app",        "2934735716",
+                     "4411468910",       "1712485313",       "5575463023",       "6978759866",
+                     "3986624511"};
     for (const Case& c : {google, amazon, udp, apple}) {
         SCOPED_TRACE(ZelvikGames::Shared::ToString(c.platform));
         TWSettings::SetPlatform(c.platform);
@@ -223,8 +225,9 @@ TEST_F(TWSettingsTest, ProjectDataIsKeptAsTheSameObject) {
     EXPECT_TRUE(TWSettings::GetPlacementDataByName(PlacementNames::MainMenu));
 
     TWSettings::SetProjectData(nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "[TIDEWELL] Project data is null. Please provide a valid project data."));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "[TIDEWELL] Project data is null. Please provide a valid project data."));
     EXPECT_TRUE(TWSettings::GetPlacementDataByName(PlacementNames::MainMenu));  // still the old one
 }
 
