@@ -39,11 +39,13 @@ std::optional<Platforms> StoreOf(const std::optional<std::string>& text) {
 template <class Enum>
 void StoreLayout(Enum& target, int32_t backend, int32_t offset, bool zeroAllowed,
                  std::string_view what) {
-    const auto value = static_cast<Enum>(backend + offset);
-    const bool inRange = backend >= 0 && backend <= INT32_MAX - offset;
-    if (inRange && (IsMember(value) || (zeroAllowed && backend == 0))) {
-        target = value;
-        return;
+    // Members are small: anything past 100 is out of range before any arithmetic.
+    if (backend >= 0 && backend <= 100) {
+        const auto value = static_cast<Enum>(backend + offset);
+        if (IsMember(value) || (zeroAllowed && backend == 0)) {
+            target = value;
+            return;
+        }
     }
     LogWarning("Backend " + std::string(what) + " " + std::to_string(backend) +
                " is out of range; keeping " + std::to_string(static_cast<int32_t>(target)) + ".");
