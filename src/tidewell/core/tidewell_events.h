@@ -4,8 +4,10 @@
 
 // The hub through which every ad outcome reaches the game. Each event appends on Add (a handler
 // added twice runs twice), Remove drops the most recent occurrence, and a raise calls the handlers
-// present when it began, in order. Handlers bound to a component are dropped once it is destroyed.
-// The hub never clears a list: every listener removes its own handlers. Main thread only.
+// present when it began, in order. Handlers bound to a component (Add(this, &T::Method), or a
+// closure added with its owner) are never called once it is destroyed; plain objects and free
+// functions are called as usual. The hub never clears a list: every listener removes its own
+// handlers. Main thread only.
 class TidewellEvents {
   public:
     using AdType = ZelvikGames::Tidewell::AdType;
