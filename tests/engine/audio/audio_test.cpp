@@ -162,9 +162,10 @@ TEST_F(AudioTest, DisabledOrDestroyedSourcesStop) {
     EXPECT_FALSE(source->isPlaying());
     source->gameObject().SetActive(true);
     source->Play();
+    Handle<AudioSource> handle(source);
     Destroy(&source->gameObject());
-    RunFrames(2);  // the system no longer holds it
-    source->clip = nullptr;
+    RunFrames(2);  // the system let go of it with the object: no dangling source in its list
+    EXPECT_FALSE(handle);
 }
 
 TEST_F(AudioTest, ClipsLoadFromAssetsAndBadFilesLogAnError) {
