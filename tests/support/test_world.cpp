@@ -1,7 +1,7 @@
 #include "test_world.h"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 namespace {
 std::filesystem::path MakeTempDir() {

@@ -10,7 +10,7 @@
 // A fresh world on a virtual clock (1/60 s a frame), a temporary persistent folder and a captured
 // log, for every test.
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     WorldTest();
     ~WorldTest() override;
 
@@ -25,6 +25,6 @@ protected:
     engine::LogCapture log;
     std::filesystem::path dataDir;
 
-private:
+  private:
     std::unique_ptr<engine::World> world_;
 };

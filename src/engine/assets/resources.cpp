@@ -32,8 +32,12 @@ struct TemplateRegistry : WorldSystem {
 
 }  // namespace
 
-const std::string& Resources::Root() { return RootRef(); }
-void Resources::SetRoot(std::string root) { RootRef() = std::move(root); }
+const std::string& Resources::Root() {
+    return RootRef();
+}
+void Resources::SetRoot(std::string root) {
+    RootRef() = std::move(root);
+}
 
 std::string Resources::PathOf(std::string_view relative) {
     return Root() + "/" + std::string(relative);
@@ -87,7 +91,8 @@ std::shared_ptr<Texture> Resources::LoadTexture(std::string_view path) {
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
         const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        std::copy(row, row + rgba->w * 4, tex->rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+        std::copy(row, row + rgba->w * 4,
+                  tex->rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

@@ -36,7 +36,7 @@ struct Texture {
 };
 
 class Resources {
-public:
+  public:
     // Packaged assets live under this folder (the source tree's assets/ by default, or
     // $SKYRUNNER_ASSETS).
     static const std::string& Root();
@@ -45,7 +45,8 @@ public:
     static std::string PathOf(std::string_view relative);
 
     // assets/<path>.json as text or parsed JSON; a missing or damaged file logs one error.
-    static std::optional<std::string> LoadText(std::string_view path, std::string_view ext = ".json");
+    static std::optional<std::string> LoadText(std::string_view path,
+                                               std::string_view ext = ".json");
     static std::optional<nlohmann::json> LoadJson(std::string_view path);
 
     template <class T>
@@ -72,7 +73,7 @@ public:
     // for an unknown path.
     static GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
 
-private:
+  private:
     static void ReportBadAsset(std::string_view path, const std::string& error);
 };
 

@@ -25,7 +25,7 @@ struct ApplicationState {
 
 // Facts about the running application; reads and writes the current world's state.
 class Application {
-public:
+  public:
     static const std::string& productName();
     static const std::string& version();
     static const std::string& identifier();
@@ -47,14 +47,14 @@ public:
 
 // Graphics quality levels by index into Names().
 class QualitySettings {
-public:
+  public:
     static const std::vector<std::string>& names();
     static int GetQualityLevel();
     static void SetQualityLevel(int level);
 };
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static float dpi();

@@ -6,12 +6,22 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
-void Component::SetEnabled(bool on) { World::Current().SetComponentEnabled(this, on); }
+void Component::SetEnabled(bool on) {
+    World::Current().SetComponentEnabled(this, on);
+}
 
 Coroutine Component::StartCoroutine(Routine routine) {
     return Coroutine(World::Current().StartRoutine(this, std::string(), std::move(routine)));
@@ -21,7 +31,9 @@ Coroutine Component::StartCoroutine(std::string name, Routine routine) {
     return Coroutine(World::Current().StartRoutine(this, std::move(name), std::move(routine)));
 }
 
-void Component::StopCoroutine(Coroutine routine) { World::Current().StopRoutine(routine.Ref()); }
+void Component::StopCoroutine(Coroutine routine) {
+    World::Current().StopRoutine(routine.Ref());
+}
 
 void Component::StopCoroutine(std::string_view name) {
     World& w = World::Current();
@@ -49,11 +61,17 @@ void Component::InvokeRepeating(std::string name, std::function<void()> fn, floa
     World::Current().AddInvoke(this, std::move(name), std::move(fn), delay, period);
 }
 
-void Component::CancelInvoke(std::string_view name) { World::Current().CancelInvokes(this, &name); }
-void Component::CancelInvoke() { World::Current().CancelInvokes(this, nullptr); }
+void Component::CancelInvoke(std::string_view name) {
+    World::Current().CancelInvokes(this, &name);
+}
+void Component::CancelInvoke() {
+    World::Current().CancelInvokes(this, nullptr);
+}
 bool Component::IsInvoking(std::string_view name) const {
     return World::Current().HasInvoke(this, &name);
 }
-bool Component::IsInvoking() const { return World::Current().HasInvoke(this, nullptr); }
+bool Component::IsInvoking() const {
+    return World::Current().HasInvoke(this, nullptr);
+}
 
 }  // namespace engine

@@ -26,7 +26,7 @@ enum CallbackMask : uint8_t {
 // Base of every behaviour on a GameObject. Lifecycle overrides must be public so the world can see
 // which ones a type overrides.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -74,7 +74,7 @@ public:
     bool IsInvoking(std::string_view name) const;
     bool IsInvoking() const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 

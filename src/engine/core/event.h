@@ -38,29 +38,33 @@ class Event {
         Key key{};
         uint64_t token = 0;
         std::shared_ptr<ObjectLife> life;  // set when the owner is an engine Object
-        std::shared_ptr<const Fn> fn;  // shared so a raise can hold it while the list grows
+        std::shared_ptr<const Fn> fn;      // shared so a raise can hold it while the list grows
         uint64_t addedAt = 0;
         uint64_t removedAt = 0;  // 0 while subscribed
     };
 
-public:
+  public:
     Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
     template <class C, class M>
-        requires std::is_member_function_pointer_v<M>
+    requires std::is_member_function_pointer_v<M>
     void Add(C* owner, M method) {
         Entry e;
         e.kind = Kind::Member;
         e.owner = owner;
         e.key = KeyOf(method);
-        if constexpr (std::is_base_of_v<Object, C>) e.life = static_cast<const Object*>(owner)->Life();
+        if constexpr (std::is_base_of_v<Object, C>)
+            e.life = static_cast<const Object*>(owner)->Life();
         e.fn = std::make_shared<const Fn>(
             [owner, method](Args... args) { (owner->*method)(std::forward<Args>(args)...); });
         Push(std::move(e));
     }
-    void Add(void (*fn)(Args...)) {
+    // Free or static functions; identity is the function. (A lambda goes to the closure form.)
+    template <class F>
+    requires std::is_same_v<F, void (*)(Args...)>
+    void Add(F fn) {
         Entry e;
         e.kind = Kind::Free;
         e.key = KeyOf(fn);
@@ -80,14 +84,16 @@ public:
     }
 
     template <class C, class M>
-        requires std::is_member_function_pointer_v<M>
+    requires std::is_member_function_pointer_v<M>
     bool Remove(C* owner, M method) {
         Key k = KeyOf(method);
         return RemoveLast([&](const Entry& e) {
             return e.kind == Kind::Member && e.owner == owner && e.key == k;
         });
     }
-    bool Remove(void (*fn)(Args...)) {
+    template <class F>
+    requires std::is_same_v<F, void (*)(Args...)>
+    bool Remove(F fn) {
         Key k = KeyOf(fn);
         return RemoveLast([&](const Entry& e) { return e.kind == Kind::Free && e.key == k; });
     }
@@ -135,7 +141,7 @@ public:
     }
     void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
 
-private:
+  private:
     template <class P>
     static Key KeyOf(P p) {
         static_assert(sizeof(P) <= sizeof(Key));

@@ -61,10 +61,18 @@ glm::vec3 ToEuler(const glm::quat& q) {
 }
 }  // namespace
 
-glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
-glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(FromEuler(d)); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation_ = FromEuler(d); }
+glm::vec3 Transform::eulerAngles() const {
+    return ToEuler(rotation());
+}
+glm::vec3 Transform::localEulerAngles() const {
+    return ToEuler(localRotation_);
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(FromEuler(d));
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    localRotation_ = FromEuler(d);
+}
 
 glm::mat4 Transform::localToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
@@ -91,8 +99,10 @@ void Transform::Translate(const glm::vec3& delta, bool relativeToSelf) {
 
 void Transform::Rotate(const glm::vec3& eulerDegrees, bool relativeToSelf) {
     const glm::quat q = FromEuler(eulerDegrees);
-    if (relativeToSelf) localRotation_ = localRotation_ * q;
-    else SetRotation(q * rotation());
+    if (relativeToSelf)
+        localRotation_ = localRotation_ * q;
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
@@ -148,12 +158,15 @@ void Transform::SetSiblingIndex(int index) {
         const size_t at = std::min(static_cast<size_t>(std::max(index, 0)), list.size());
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), item);
     };
-    if (parent_) move(parent_->children_, this);
+    if (parent_)
+        move(parent_->children_, this);
     else if (SceneData* s = World::Current().Scene(gameObject_->sceneHandle()))
         move(s->roots, gameObject_);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent_)
@@ -198,7 +211,9 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     return out;
 }
 
-void GameObject::SetActive(bool active) { World::Current().SetActive(this, active); }
+void GameObject::SetActive(bool active) {
+    World::Current().SetActive(this, active);
+}
 
 void GameObject::Attach(std::unique_ptr<Component> c, uint8_t mask) {
     World::Current().Attach(this, std::move(c), mask);

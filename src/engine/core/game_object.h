@@ -16,7 +16,7 @@ class GameObject;
 
 // Position, rotation and scale relative to the parent; world values are derived on demand.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -68,7 +68,7 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform& other) const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* gameObject_;
@@ -80,7 +80,7 @@ private:
 };
 
 class GameObject : public Object {
-public:
+  public:
     // Created in the scene being built, else the active scene.
     static GameObject* Create(std::string name = "GameObject");
     // First active object of that name, across loaded scenes.
@@ -169,7 +169,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class Component;

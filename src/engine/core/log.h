@@ -10,7 +10,7 @@ enum class LogLevel { Info, Warning, Error };
 
 // The platform log. Lines go to every sink; stderr is a sink that tests switch off.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
@@ -32,7 +32,7 @@ struct LogLine {
 
 // Collects every line written while it lives; silences stderr unless echo is asked for.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(bool echo = false);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -44,7 +44,7 @@ public:
     int Count(LogLevel level) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<LogLine> lines_;
     int sink_;
     bool echo_;

@@ -14,7 +14,7 @@ struct ObjectLife {
 
 // Base of GameObject and Component: what weak handles and owner-bound events track.
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<ObjectLife>()) { life_->ptr = this; }
     virtual ~Object() { life_->ptr = nullptr; }
     Object(const Object&) = delete;
@@ -23,10 +23,10 @@ public:
     bool IsDestroying() const { return life_->destroying; }
     const std::shared_ptr<ObjectLife>& Life() const { return life_; }
 
-protected:
+  protected:
     void MarkDestroying() { life_->destroying = true; }
 
-private:
+  private:
     std::shared_ptr<ObjectLife> life_;
 };
 
@@ -34,15 +34,14 @@ private:
 // on), never dangles.
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* object) {
         if (object) life_ = static_cast<const Object*>(object)->Life();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
     T* Get() const {
         if (!life_ || life_->destroying || !life_->ptr) return nullptr;
@@ -57,7 +56,7 @@ public:
     bool IsDestroyed() const { return life_ && (life_->destroying || !life_->ptr); }
     void Reset() { life_.reset(); }
 
-private:
+  private:
     std::shared_ptr<ObjectLife> life_;
 };
 

@@ -102,8 +102,7 @@ TaskRef World::StartRoutine(Component* owner, std::string name, Routine routine)
     h.promise().task = ref;
     // Drop references to ended routines before keeping this one.
     auto& mine = owner->routines_;
-    if (mine.size() >= 8)
-        std::erase_if(mine, [&](const TaskRef& r) { return Slot(r) == nullptr; });
+    if (mine.size() >= 8) std::erase_if(mine, [&](const TaskRef& r) { return Slot(r) == nullptr; });
     mine.push_back(ref);
     Resume(ref);
     return ref;
@@ -131,8 +130,12 @@ void World::Suspend(Routine::Handle h, WaitKind kind, double seconds, std::funct
     s->wait = kind;
     s->waitFrame = time_.frameCount;
     switch (kind) {
-        case WaitKind::NextFrame: nextFrame_.push_back(ref); break;
-        case WaitKind::EndOfFrame: endOfFrame_.push_back(ref); break;
+        case WaitKind::NextFrame:
+            nextFrame_.push_back(ref);
+            break;
+        case WaitKind::EndOfFrame:
+            endOfFrame_.push_back(ref);
+            break;
         case WaitKind::GameTime:
             gameTimers_.push_back({time_.time + seconds, ++timerSeq_, ref});
             std::push_heap(gameTimers_.begin(), gameTimers_.end(), TimerLater);
@@ -145,7 +148,8 @@ void World::Suspend(Routine::Handle h, WaitKind kind, double seconds, std::funct
             s->pred = pred;
             untils_.push_back(ref);
             break;
-        case WaitKind::None: break;
+        case WaitKind::None:
+            break;
     }
 }
 
@@ -193,7 +197,7 @@ void World::StopOwnerRoutines(Component* c) {
 
 void World::ResumeRoutines() {
     // Game-time timers, real-time timers, then next-frame waits, then predicates.
-    while (!gameTimers_.empty() && gameTimers_.front().due <= time_.time) {
+    while (!gameTimers_.empty() && gameTimers_.front().due <= time_.time + 1e-9) {
         std::pop_heap(gameTimers_.begin(), gameTimers_.end(), TimerLater);
         TaskRef ref = gameTimers_.back().ref;
         gameTimers_.pop_back();
@@ -211,8 +215,10 @@ void World::ResumeRoutines() {
     std::swap(nextFrame_, nextFrameRun_);
     for (const TaskRef& ref : nextFrameRun_) {
         TaskSlot* s = Slot(ref);
-        if (s && s->wait == WaitKind::NextFrame && s->waitFrame < time_.frameCount) Resume(ref);
-        else if (s && s->wait == WaitKind::NextFrame) nextFrame_.push_back(ref);
+        if (s && s->wait == WaitKind::NextFrame && s->waitFrame < time_.frameCount)
+            Resume(ref);
+        else if (s && s->wait == WaitKind::NextFrame)
+            nextFrame_.push_back(ref);
     }
     nextFrameRun_.clear();
     const size_t n = untils_.size();

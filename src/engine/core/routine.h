@@ -18,7 +18,7 @@ struct TaskRef {
 // Started with Component::StartCoroutine; awaiting another Routine runs it as a child and resumes
 // when it ends.
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -60,20 +60,20 @@ public:
     Handle Release() { return std::exchange(h_, {}); }
     bool Valid() const { return static_cast<bool>(h_); }
 
-private:
+  private:
     Handle h_;
 };
 
 // A running routine, as StartCoroutine returns it.
 class Coroutine {
-public:
+  public:
     Coroutine() = default;
     explicit Coroutine(TaskRef ref) : ref_(ref) {}
     bool IsRunning() const;
     TaskRef Ref() const { return ref_; }
     explicit operator bool() const { return IsRunning(); }
 
-private:
+  private:
     TaskRef ref_;
 };
 
@@ -86,14 +86,18 @@ void SuspendTask(Routine::Handle h, WaitKind kind, double seconds, std::function
 // Resumes in the next frame's routine pass.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { detail::SuspendTask(h, WaitKind::NextFrame, 0, nullptr); }
+    void await_suspend(Routine::Handle h) {
+        detail::SuspendTask(h, WaitKind::NextFrame, 0, nullptr);
+    }
     void await_resume() const noexcept {}
 };
 
 // Resumes at the end of this frame, after LateUpdate; in the order the routines began waiting.
 struct EndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { detail::SuspendTask(h, WaitKind::EndOfFrame, 0, nullptr); }
+    void await_suspend(Routine::Handle h) {
+        detail::SuspendTask(h, WaitKind::EndOfFrame, 0, nullptr);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -103,7 +107,8 @@ struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) {
-        detail::SuspendTask(h, seconds > 0 ? WaitKind::GameTime : WaitKind::NextFrame, seconds, nullptr);
+        detail::SuspendTask(h, seconds > 0 ? WaitKind::GameTime : WaitKind::NextFrame, seconds,
+                            nullptr);
     }
     void await_resume() const noexcept {}
 };
@@ -114,7 +119,8 @@ struct WaitRealSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) {
-        detail::SuspendTask(h, seconds > 0 ? WaitKind::RealTime : WaitKind::NextFrame, seconds, nullptr);
+        detail::SuspendTask(h, seconds > 0 ? WaitKind::RealTime : WaitKind::NextFrame, seconds,
+                            nullptr);
     }
     void await_resume() const noexcept {}
 };

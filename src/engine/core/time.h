@@ -7,7 +7,7 @@ namespace engine {
 
 // Where frame time comes from: the real clock when windowed, a virtual one headless.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since the clock started.
     virtual double Seconds() const = 0;
@@ -18,19 +18,19 @@ public:
 };
 
 class RealClock final : public Clock {
-public:
+  public:
     RealClock() : origin_(std::chrono::steady_clock::now()) {}
     double Seconds() const override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin_).count();
     }
 
-private:
+  private:
     std::chrono::steady_clock::time_point origin_;
 };
 
 // Advances by a fixed step at every frame, so runs are exact and as fast as the CPU allows.
 class VirtualClock final : public Clock {
-public:
+  public:
     explicit VirtualClock(double frameSeconds = 1.0 / 60.0) : step_(frameSeconds) {}
     double Seconds() const override { return now_; }
     void BeginFrame() override { now_ += step_; }
@@ -39,19 +39,19 @@ public:
     // Moves time on outside a frame (for real-time waits that tests skip over).
     void Advance(double s) { now_ += s; }
 
-private:
+  private:
     double step_;
     double now_ = 0;
 };
 
 // Frame time of the current world, read like the engine's static Time.
 class Time {
-public:
+  public:
     static float timeScale();
     static void SetTimeScale(float scale);
-    static float deltaTime();          // scaled; the fixed step inside FixedUpdate
+    static float deltaTime();  // scaled; the fixed step inside FixedUpdate
     static float unscaledDeltaTime();
-    static float time();               // scaled game time since start
+    static float time();  // scaled game time since start
     static float unscaledTime();
     static float realtimeSinceStartup();
     static double realtimeSinceStartupAsDouble();

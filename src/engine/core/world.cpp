@@ -42,8 +42,12 @@ World::~World() {
     g_current = previous_;
 }
 
-World& World::Current() { return *g_current; }
-bool World::HasCurrent() { return g_current != nullptr; }
+World& World::Current() {
+    return *g_current;
+}
+bool World::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // ----------------------------------------------------------------------------------------------
 // Frame loop
@@ -167,7 +171,9 @@ GameObject* World::CreateObject(std::string name) {
     return raw;
 }
 
-int World::CreationScene() const { return buildingScene_ != 0 ? buildingScene_ : activeScene_; }
+int World::CreationScene() const {
+    return buildingScene_ != 0 ? buildingScene_ : activeScene_;
+}
 
 void World::Attach(GameObject* go, std::unique_ptr<Component> c, uint8_t mask) {
     Component* raw = c.get();
@@ -281,7 +287,9 @@ void World::CompactLists() {
     }
 }
 
-void World::BeginBuild() { ++buildDepth_; }
+void World::BeginBuild() {
+    ++buildDepth_;
+}
 
 void World::EndBuild() {
     if (--buildDepth_ > 0) return;
@@ -428,7 +436,9 @@ SceneData* World::Scene(int handle) {
     return nullptr;
 }
 
-SceneData& World::ActiveScene() { return *Scene(activeScene_); }
+SceneData& World::ActiveScene() {
+    return *Scene(activeScene_);
+}
 
 std::vector<SceneData*> World::LoadedScenes() {
     std::vector<SceneData*> out;

@@ -21,12 +21,12 @@ class World;
 // A service that takes part in the frame (physics, input, tweens, HTTP, ...). Owned by the world,
 // created on first use with World::System<T>().
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
-    virtual void OnInput() {}                    // frame start, before fixed steps
-    virtual void OnFixedStep(float /*dt*/) {}    // after FixedUpdate, each fixed step
-    virtual void OnTweens() {}                   // after delayed calls
-    virtual void OnFrameEnd() {}                 // after scene loads, last thing in a frame
+    virtual void OnInput() {}                  // frame start, before fixed steps
+    virtual void OnFixedStep(float /*dt*/) {}  // after FixedUpdate, each fixed step
+    virtual void OnTweens() {}                 // after delayed calls
+    virtual void OnFrameEnd() {}               // after scene loads, last thing in a frame
     virtual void OnObjectDestroyed(GameObject& /*go*/) {}
 };
 
@@ -42,7 +42,7 @@ class AsyncOperation;
 // Owns every object and runs the frame loop. One world is current at a time (the program's, or a
 // test's fresh one).
 class World {
-public:
+  public:
     explicit World(std::unique_ptr<Clock> clock = nullptr);
     ~World();
     World(const World&) = delete;
@@ -120,7 +120,7 @@ public:
         int requestedFrame = 0;
     };
     std::vector<SceneRequest>& SceneRequests() { return sceneRequests_; }
-    Event<int, bool>& sceneLoaded() { return sceneLoaded_; }            // scene handle, additive
+    Event<int, bool>& sceneLoaded() { return sceneLoaded_; }               // scene handle, additive
     Event<int, int>& activeSceneChanged() { return activeSceneChanged_; }  // old, new
     Event<int>& sceneUnloaded() { return sceneUnloaded_; }
 
@@ -150,7 +150,7 @@ public:
     void Guard(Component* c, const char* what, void (Component::*fn)());
     void ReportException(const GameObject* go, const char* what, const char* message);
 
-private:
+  private:
     struct TaskSlot {
         uint32_t gen = 0;
         bool live = false;

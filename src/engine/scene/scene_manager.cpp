@@ -22,7 +22,8 @@ SceneEvents& Events() {
         w.sceneLoaded().Add([&e](int h, bool additive) {
             e.loaded.Invoke(Scene(h), additive ? LoadSceneMode::Additive : LoadSceneMode::Single);
         });
-        w.activeSceneChanged().Add([&e](int o, int n) { e.activeChanged.Invoke(Scene(o), Scene(n)); });
+        w.activeSceneChanged().Add(
+            [&e](int o, int n) { e.activeChanged.Invoke(Scene(o), Scene(n)); });
         w.sceneUnloaded().Add([&e](int h) { e.unloaded.Invoke(Scene(h)); });
     }
     return e;
@@ -30,7 +31,9 @@ SceneEvents& Events() {
 
 }  // namespace
 
-bool Scene::IsValid() const { return World::HasCurrent() && World::Current().Scene(handle_) != nullptr; }
+bool Scene::IsValid() const {
+    return World::HasCurrent() && World::Current().Scene(handle_) != nullptr;
+}
 bool Scene::isLoaded() const {
     SceneData* s = World::Current().Scene(handle_);
     return s && s->isLoaded;
@@ -57,7 +60,9 @@ bool SceneManager::HasScene(std::string_view name) {
     return World::Current().SceneRegistry().contains(std::string(name));
 }
 
-const std::vector<std::string>& SceneManager::SceneNames() { return World::Current().SceneOrder(); }
+const std::vector<std::string>& SceneManager::SceneNames() {
+    return World::Current().SceneOrder();
+}
 
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     World& w = World::Current();
@@ -66,7 +71,8 @@ bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
                    "' couldn't be loaded because it has not been added to the build settings");
         return false;
     }
-    w.SceneRequests().push_back({name, mode == LoadSceneMode::Additive, nullptr, Time::frameCount()});
+    w.SceneRequests().push_back(
+        {name, mode == LoadSceneMode::Additive, nullptr, Time::frameCount()});
     return true;
 }
 
@@ -82,7 +88,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return op;
 }
 
-Scene SceneManager::GetActiveScene() { return Scene(World::Current().ActiveScene().handle); }
+Scene SceneManager::GetActiveScene() {
+    return Scene(World::Current().ActiveScene().handle);
+}
 
 bool SceneManager::SetActiveScene(Scene scene) {
     World& w = World::Current();
@@ -92,7 +100,9 @@ bool SceneManager::SetActiveScene(Scene scene) {
     return true;
 }
 
-int SceneManager::sceneCount() { return static_cast<int>(World::Current().LoadedScenes().size()); }
+int SceneManager::sceneCount() {
+    return static_cast<int>(World::Current().LoadedScenes().size());
+}
 
 Scene SceneManager::GetSceneAt(int index) {
     auto scenes = World::Current().LoadedScenes();
@@ -109,8 +119,14 @@ void SceneManager::MoveGameObjectToScene(GameObject* go, Scene scene) {
     w.MoveToScene(go, scene.handle());
 }
 
-Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return Events().loaded; }
-Event<Scene, Scene>& SceneManager::activeSceneChanged() { return Events().activeChanged; }
-Event<Scene>& SceneManager::sceneUnloaded() { return Events().unloaded; }
+Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() {
+    return Events().loaded;
+}
+Event<Scene, Scene>& SceneManager::activeSceneChanged() {
+    return Events().activeChanged;
+}
+Event<Scene>& SceneManager::sceneUnloaded() {
+    return Events().unloaded;
+}
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class World;
 
 // A loaded scene, by handle; reads as invalid once unloaded.
 class Scene {
-public:
+  public:
     Scene() = default;
     explicit Scene(int handle) : handle_(handle) {}
     int handle() const { return handle_; }
@@ -24,7 +24,7 @@ public:
     std::vector<GameObject*> GetRootGameObjects() const;
     bool operator==(const Scene&) const = default;
 
-private:
+  private:
     int handle_ = 0;
 };
 
@@ -32,7 +32,7 @@ enum class LoadSceneMode { Single, Additive };
 
 // Progress of an asynchronous scene load: 0.9 while activation is held, 1 once done.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return isDone_; }
     // False when the scene name was unknown; such an operation is done at once.
@@ -40,7 +40,7 @@ public:
     bool allowSceneActivation = true;
     Event<> completed;
 
-private:
+  private:
     friend class World;
     friend class SceneManager;
     float progress_ = 0;
@@ -49,7 +49,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void()>;
     // Scenes are builder functions registered by name, in build order.
     static void Register(const std::string& name, Builder builder);
@@ -59,8 +59,8 @@ public:
     // Takes effect at the end of the current frame. An unknown name logs an error and the current
     // scene keeps running; the return value tells whether the load was accepted.
     static bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
-                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(
+        const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     static Scene GetActiveScene();
     static bool SetActiveScene(Scene scene);
     static int sceneCount();

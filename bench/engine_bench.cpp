@@ -1,0 +1,161 @@
+// Frame-loop costs: a frame of N Update components against a plain loop of the same virtual
+// calls, heap allocations in steady-state frames, and 10,000 routines waiting on game time.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+// Counting allocator: malloc/free underneath on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+using namespace engine;
+
+class Mover final : public Component {
+  public:
+    float x = 0;
+    void Update() override { x += Time::deltaTime(); }
+};
+
+struct Scene {
+    World world;
+    std::vector<Mover*> movers;
+    explicit Scene(int n) {
+        LogCapture quiet;
+        for (int i = 0; i < n; ++i)
+            movers.push_back(GameObject::Create("Mover")->AddComponent<Mover>());
+        world.RunFrames(3);  // Start calls and list warm-up
+    }
+};
+
+void BM_Frame(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    long long allocs = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        const long long before = g_allocations.load();
+        scene.world.Tick();
+        allocs += g_allocations.load() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+}
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    std::vector<Component*> list(scene.movers.begin(), scene.movers.end());
+    for (auto _ : state) {
+        for (Component* c : list) c->Update();
+        benchmark::ClobberMemory();
+    }
+}
+
+Routine Sleeper(float seconds) {
+    co_await WaitSeconds(seconds);
+}
+
+void BM_FrameWithWaitingRoutines(benchmark::State& state) {
+    World world;
+    auto* host = GameObject::Create("Host")->AddComponent<Mover>();
+    host->SetEnabled(false);  // keep the frame to the routines alone
+    for (int i = 0; i < state.range(0); ++i) host->StartCoroutine(Sleeper(1e9f));
+    world.RunFrames(3);
+    long long allocs = 0, frames = 0;
+    for (auto _ : state) {
+        const long long before = g_allocations.load();
+        world.Tick();
+        allocs += g_allocations.load() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+}
+
+// Each routine wakes every 0.1 s of game time: about a sixth of them resume in a frame.
+Routine Cycler() {
+    for (;;) co_await WaitSeconds(0.1f);
+}
+
+void BM_FrameWithCyclingRoutines(benchmark::State& state) {
+    World world;
+    auto* host = GameObject::Create("Host")->AddComponent<Mover>();
+    host->SetEnabled(false);
+    for (int i = 0; i < state.range(0); ++i) host->StartCoroutine(Cycler());
+    world.RunFrames(30);
+    long long allocs = 0, frames = 0;
+    for (auto _ : state) {
+        const long long before = g_allocations.load();
+        world.Tick();
+        allocs += g_allocations.load() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+}
+
+BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_FrameWithCyclingRoutines)->Arg(10000);
+BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(10000);
+
+// Keeps each run's time per iteration so the ratios can be printed at the end.
+class Collector : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> ns;
+    std::map<std::string, double> allocs;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            ns[r.benchmark_name()] = r.GetAdjustedRealTime();
+            auto it = r.counters.find("allocs_per_frame");
+            if (it != r.counters.end()) allocs[r.benchmark_name()] = it->second;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Collector reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto ratio = [&](const std::string& a, const std::string& b) {
+        return reporter.ns.count(a) && reporter.ns.count(b) && reporter.ns[b] > 0
+                   ? reporter.ns[a] / reporter.ns[b]
+                   : -1.0;
+    };
+    std::printf("\nframe / plain virtual loop, 1000 objects:  %.2fx (target <= 3x)\n",
+                ratio("BM_Frame/1000", "BM_PlainVirtualLoop/1000"));
+    std::printf("frame / plain virtual loop, 10000 objects: %.2fx (target <= 3x)\n",
+                ratio("BM_Frame/10000", "BM_PlainVirtualLoop/10000"));
+    std::printf("frame with 10000 waiting routines / 10000 virtual calls: %.2fx (target <= 2x)\n",
+                ratio("BM_FrameWithWaitingRoutines/10000", "BM_PlainVirtualLoop/10000"));
+    std::printf("frame with 10000 routines cycling on 0.1 s waits / 10000 virtual calls: %.2fx\n",
+                ratio("BM_FrameWithCyclingRoutines/10000", "BM_PlainVirtualLoop/10000"));
+    for (const auto& [name, a] : reporter.allocs)
+        std::printf("heap allocations per steady-state frame, %s: %.3f (target 0)\n", name.c_str(),
+                    a);
+    return 0;
+}
