@@ -132,8 +132,10 @@ TEST_F(VideoTest, DecodedFramesFollowTheClip) {
     ASSERT_EQ(tex->rgba.size(), 32u * 24u * 4u);
     const std::vector<uint8_t> first = tex->rgba;
     EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](uint8_t b) { return b > 0; }));
+    const uint64_t revision = tex->revision;
     RunFor(0.3);
-    EXPECT_NE(tex->rgba, first);  // the test pattern moves from frame to frame
+    EXPECT_NE(tex->rgba, first);         // the test pattern moves from frame to frame
+    EXPECT_GT(tex->revision, revision);  // so the front end uploads it again
     RunFor(0.2);
     EXPECT_EQ(ends, 1);
 
