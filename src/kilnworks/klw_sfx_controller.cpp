@@ -9,6 +9,11 @@ namespace ZelvikGames::Kilnworks {
 using engine::AudioClip;
 using engine::AudioSource;
 
+namespace {
+// Below any frame's length, above the rounding of summed frame times.
+constexpr double kWaitSlack = 1e-4;
+}  // namespace
+
 void KLW_SFXController::Awake() {
     if (instance_) {
         engine::Destroy(&gameObject());
@@ -82,7 +87,13 @@ engine::Routine KLW_SFXController::StartFade(float timer, FadeType fadeType,
             progress += step * frame;
             if (AudioSource* music = BGAudioSource.Get())
                 music->volume = start + std::clamp(progress, 0.0f, 1.0f) * (GamePlayVolume - start);
-            co_await engine::WaitRealSeconds(step * frame);
+            // Real seconds, measured in double: a float wait of an exact number of frames
+            // would round past the last of them and take a frame more.
+            const double until = engine::Time::realtimeSinceStartupAsDouble() +
+                                 static_cast<double>(step) * static_cast<double>(frame);
+            co_await engine::WaitUntil([until] {
+                return engine::Time::realtimeSinceStartupAsDouble() >= until - kWaitSlack;
+            });
         } while (progress <= 1.0f);
     } else if (AudioSource* music = BGAudioSource.Get()) {
         // No duration (or not a number): the half applies at once.
