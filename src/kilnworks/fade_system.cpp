@@ -12,7 +12,8 @@ using Settings::KLWSettings;
 using Shared::SharedUtils;
 
 void FadeSystem::Initialize(engine::Transform* parent) {
-    if (fadeCanvasGroup) return;
+    // A copy that is removing itself (another instance lives) builds nothing.
+    if (fadeCanvasGroup || IsDestroying()) return;
     engine::GameObject* view = engine::Resources::Instantiate(kFaderTemplate, &transform());
     engine::CanvasGroup* group = view ? view->GetComponent<engine::CanvasGroup>() : nullptr;
     if (!group) {
@@ -27,9 +28,7 @@ void FadeSystem::Initialize(engine::Transform* parent) {
     view->transform().SetParent(parent, true);
     group->alpha = 1.0f;
     fadeSpeed = KLWSettings::GetFadeDuration();
-    engine::Tweens::Fade(*group, 0.0f, fadeSpeed).SetRealTime().OnComplete([this] {
-        ToggleCanvasGroup(false);
-    });
+    FadeBack();
 }
 
 void FadeSystem::LoadScene(const std::string& sceneName) {
@@ -48,9 +47,9 @@ void FadeSystem::Load(const std::string& sceneName, LoadSceneMode mode) {
         SceneManager::LoadScene(sceneName, mode);
         return;
     }
-    FadeOutThen([this, sceneName, mode] {
-        if (!SceneManager::LoadScene(sceneName, mode))
-            AbandonLoad("scene \"" + sceneName + "\" is not a scene of the build");
+    FadeOutThen([self = engine::Handle<FadeSystem>(this), sceneName, mode] {
+        if (!SceneManager::LoadScene(sceneName, mode) && self)
+            self->AbandonLoad("scene \"" + sceneName + "\" is not a scene of the build");
     });
 }
 
@@ -60,12 +59,14 @@ void FadeSystem::LoadSceneAsync(std::shared_ptr<engine::AsyncOperation> scene) {
         if (op) op->allowSceneActivation = true;
         return;
     }
-    FadeOutThen([this] {
-        if (op && !(op->isDone() && !op->succeeded())) {
-            op->allowSceneActivation = true;
+    FadeOutThen([self = engine::Handle<FadeSystem>(this)] {
+        if (!self) return;
+        const auto& held = self->op;
+        if (held && !(held->isDone() && !held->succeeded())) {
+            held->allowSceneActivation = true;
             return;
         }
-        AbandonLoad(op ? "the scene load failed" : "no scene load is held");
+        self->AbandonLoad(held ? "the scene load failed" : "no scene load is held");
     });
 }
 
@@ -77,11 +78,15 @@ void FadeSystem::FadeOutThen(std::function<void()> onCovered) {
         .OnComplete(std::move(onCovered));
 }
 
+// The tweens' callbacks hold the component weakly: the view may outlive it when it hangs under
+// another parent.
 void FadeSystem::FadeBack() {
     if (engine::CanvasGroup* group = fadeCanvasGroup.Get())
-        engine::Tweens::Fade(*group, 0.0f, fadeSpeed).SetRealTime().OnComplete([this] {
-            ToggleCanvasGroup(false);
-        });
+        engine::Tweens::Fade(*group, 0.0f, fadeSpeed)
+            .SetRealTime()
+            .OnComplete([self = engine::Handle<FadeSystem>(this)] {
+                if (self) self->ToggleCanvasGroup(false);
+            });
 }
 
 void FadeSystem::AbandonLoad(const std::string& reason) {

@@ -86,6 +86,17 @@ TEST_F(GameManagerTest, AMediationManagerAlreadyInTheSceneIsKept) {
     EXPECT_EQ(engine::FindObjectsOfType<Tidewell>().size(), 1u);
 }
 
+// A later fade system removes its own object and builds no second cover.
+TEST_F(GameManagerTest, AnEarlierFadeSystemIsKept) {
+    engine::GameObject* first = engine::GameObject::Create("Fader host");
+    first->AddComponent<FadeSystem>()->Initialize(&first->transform());
+    gm();
+    RunFrames(1);
+    EXPECT_EQ(FadeSystem::Instance()->gameObject().name(), "Fader host");
+    EXPECT_EQ(CountObjects("FadeSystem"), 0);
+    EXPECT_EQ(engine::FindObjectsOfType<engine::CanvasGroup>(true).size(), 1u);
+}
+
 TEST_F(GameManagerTest, TheShellSurvivesSceneChanges) {
     EnterScene("SplashScreen");
     gm();
