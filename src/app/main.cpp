@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "app/race_scene.h"
 #include "app/sample_scene.h"
 #include "engine/engine.h"
 #include "engine/render/front_end.h"
@@ -33,6 +34,7 @@ void SetUp(engine::World& world, const Options& o) {
     std::error_code ec;
     std::filesystem::create_directories(app.persistentDataPath, ec);
     app::RegisterSampleScenes();
+    app::RegisterRaceScene();
 }
 
 bool StartScene(const Options& o) {
