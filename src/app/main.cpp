@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/game_scenes.h"
+#include "app/race_scene.h"
 #include "app/sample_scene.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -38,6 +39,8 @@ void SetUp(engine::World& world, const Options& o) {
     app::RegisterSampleScenes();
     app::RegisterGameScenes();
     app::RegisterGameTemplates();
+    // After the kit's placeholder of the same name.
+    app::RegisterRaceScene();
 }
 
 bool StartScene(const Options& o) {

@@ -1,0 +1,496 @@
+#include "app/race_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/particle_system.h"
+#include "engine/anim/spline_follower.h"
+#include "engine/anim/spline_path.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/engine.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/input/on_screen_button.h"
+#include "engine/input/on_screen_joystick.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/ui.h"
+#include "race/ai.h"
+#include "race/course_data.h"
+#include "race/input_manager.h"
+#include "race/pause_time_handler.h"
+#include "race/player.h"
+#include "race/the_game_manager.h"
+#include "race/timer.h"
+
+namespace app {
+namespace {
+using namespace engine;
+
+constexpr glm::vec4 kRingColor{1.0f, 0.78f, 0.1f, 1.0f};
+constexpr glm::vec4 kFinalRingColor{0.2f, 1.0f, 0.35f, 1.0f};
+constexpr glm::vec4 kGateColor{1.0f, 0.85f, 0.2f, 1.0f};
+constexpr glm::vec4 kPanelColor{0.05f, 0.08f, 0.15f, 0.7f};
+
+GameObject* Make(const std::string& name, Transform* parent = nullptr) {
+    GameObject* go = GameObject::Create(name);
+    if (parent) go->transform().SetParent(parent, false);
+    return go;
+}
+
+void Place(GameObject* go, glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f)) {
+    go->transform().SetPosition(position);
+    go->transform().SetEulerAngles(euler);
+}
+
+MeshRenderer* Mesh(GameObject* go, MeshShape shape, glm::vec4 color, bool emissive = false) {
+    return go->AddComponent<MeshRenderer>([&](MeshRenderer& m) {
+        m.shape = shape;
+        m.color = color;
+        m.emissive = emissive;
+    });
+}
+
+MeshShape ShapeNamed(const std::string& name) {
+    if (name == "Cylinder") return MeshShape::Cylinder;
+    if (name == "Sphere") return MeshShape::Sphere;
+    if (name == "Capsule") return MeshShape::Capsule;
+    if (name == "Ring") return MeshShape::Ring;
+    if (name == "Plane") return MeshShape::Plane;
+    return MeshShape::Cube;
+}
+
+// A solid, untagged piece of scenery: its scale is its size, its collider follows the mesh.
+GameObject* Block(const CourseBlock& b, Transform* parent) {
+    GameObject* go = Make(b.name.empty() ? "Block" : b.name, parent);
+    Place(go, CourseVec3(b.position), CourseVec3(b.rotation));
+    go->transform().SetLocalScale(CourseVec3(b.size, glm::vec3(1.0f)));
+    const MeshShape shape = ShapeNamed(b.shape);
+    Mesh(go, shape, CourseColor(b.color, glm::vec4(0.7f, 0.7f, 0.7f, 1.0f)));
+    switch (shape) {
+        case MeshShape::Cylinder:
+        case MeshShape::Capsule:
+            go->AddComponent<CapsuleCollider>();
+            break;
+        case MeshShape::Sphere:
+            go->AddComponent<SphereCollider>();
+            break;
+        default:
+            go->AddComponent<BoxCollider>();
+            break;
+    }
+    return go;
+}
+
+// --- UI ---------------------------------------------------------------------------------------
+
+RectTransform& Rect(GameObject* go, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+    auto& rt = RectTransform::Require(*go);
+    rt.anchorMin = rt.anchorMax = anchor;
+    rt.pivot = anchor;
+    rt.anchoredPosition = pos;
+    rt.sizeDelta = size;
+    return rt;
+}
+
+Text* Label(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+            glm::vec2 size, const std::string& text, int fontSize,
+            Text::Alignment align = Text::Alignment::Center) {
+    GameObject* go = Make(name, parent);
+    Rect(go, anchor, pos, size);
+    return go->AddComponent<Text>([&](Text& t) {
+        t.text = text;
+        t.fontSize = fontSize;
+        t.alignment = align;
+        t.raycastTarget = false;
+    });
+}
+
+GameObject* Panel(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                  glm::vec2 size, glm::vec4 color) {
+    GameObject* go = Make(name, parent);
+    Rect(go, anchor, pos, size);
+    go->AddComponent<Image>([&](Image& i) { i.color = color; });
+    return go;
+}
+
+Button* MakeButton(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                   glm::vec2 size, const std::string& caption) {
+    GameObject* go = Panel(name, parent, anchor, pos, size, {0.15f, 0.4f, 0.85f, 0.9f});
+    auto* button = go->AddComponent<Button>();
+    auto* text = Label("Text", &go->transform(), {0.5f, 0.5f}, {0, 0}, size, caption, 40);
+    RectTransform::Require(text->gameObject()).Stretch();
+    return button;
+}
+
+OnScreenButton* HoldButton(const std::string& name, Transform* parent, glm::vec2 anchor,
+                           glm::vec2 pos, const std::string& caption) {
+    GameObject* go = Panel(name, parent, anchor, pos, {170, 170}, {1, 1, 1, 0.25f});
+    auto* b = go->AddComponent<OnScreenButton>([&](OnScreenButton& ob) { ob.controlName = name; });
+    Label("Text", &go->transform(), {0.5f, 0.5f}, {0, 0}, {170, 170}, caption, 34);
+    return b;
+}
+
+// --- the racers -------------------------------------------------------------------------------
+
+struct PlayerParts {
+    GameObject* root = nullptr;
+    std::vector<Transform*> jetpacks;
+    std::vector<ParticleSystem*> flames;
+};
+
+PlayerParts BuildPlayer(const CourseData& course) {
+    PlayerParts parts;
+    GameObject* go = Make("Player");
+    go->SetTag("Player");
+    parts.root = go;
+    Place(go, CourseVec3(course.spawn.position), CourseVec3(course.spawn.rotation));
+    go->AddComponent<Rigidbody>([](Rigidbody& rb) {
+        rb.SetMass(80.0f);
+        rb.SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    });
+    go->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
+        c.SetRadius(0.5f);
+        c.SetHeight(1.9f);
+        c.SetDirection(CapsuleCollider::Direction::Z);
+    });
+
+    // The visible model comes first: the flight banks it.
+    GameObject* model = Make("Model", &go->transform());
+    model->AddComponent<Animator>([](Animator& a) { a.SetBool("Stand", false); });
+    GameObject* body = Make("Body", &model->transform());
+    body->transform().SetLocalEulerAngles({90, 0, 0});
+    body->transform().SetLocalScale({0.7f, 0.8f, 0.6f});
+    Mesh(body, MeshShape::Capsule, {0.92f, 0.92f, 0.95f, 1.0f});
+    GameObject* helmet = Make("Helmet", &model->transform());
+    helmet->transform().SetLocalPosition({0, 0.15f, 0.85f});
+    helmet->transform().SetLocalScale(glm::vec3(0.55f));
+    Mesh(helmet, MeshShape::Sphere, {0.1f, 0.12f, 0.18f, 1.0f});
+    for (size_t i = 0; i < course.jetpackColors.size(); ++i) {
+        GameObject* pack = Make("Jetpack " + std::to_string(i + 1), &model->transform());
+        pack->transform().SetLocalPosition({0, 0.45f, -0.25f});
+        pack->transform().SetLocalScale({0.8f, 0.35f, 0.9f});
+        Mesh(pack, MeshShape::Cube, CourseColor(course.jetpackColors[i]));
+        pack->SetActive(false);  // the chosen player's is shown by the race manager
+        parts.jetpacks.push_back(&pack->transform());
+    }
+    for (float side : {-0.25f, 0.25f}) {
+        GameObject* flame = Make(side < 0 ? "Flame L" : "Flame R", &model->transform());
+        flame->transform().SetLocalPosition({side, 0.35f, -0.95f});
+        flame->transform().SetLocalScale({0.22f, 0.22f, 0.6f});
+        Mesh(flame, MeshShape::Sphere, {1.0f, 0.58f, 0.35f, 1.0f}, true);
+        parts.flames.push_back(flame->AddComponent<ParticleSystem>([](ParticleSystem& ps) {
+            ps.startColor = {1.0f, 148.0f / 255.0f, 90.0f / 255.0f, 1.0f};
+            ps.loop = true;
+            ps.playOnAwake = true;
+        }));
+    }
+
+    GameObject* explosion = Make("Explosion", &go->transform());
+    explosion->transform().SetLocalScale(glm::vec3(3.0f));
+    Mesh(explosion, MeshShape::Sphere, {1.0f, 0.45f, 0.1f, 1.0f}, true);
+    explosion->AddComponent<ParticleSystem>([](ParticleSystem& ps) {
+        ps.loop = false;
+        ps.duration = 1.5f;
+        ps.playOnAwake = true;
+    });
+    explosion->SetActive(false);
+
+    GameObject* arrow = Make("Arrow", &go->transform());
+    arrow->transform().SetLocalPosition({0, 1.6f, 0.5f});
+    arrow->transform().SetLocalScale({0.15f, 0.15f, 1.0f});
+    Mesh(arrow, MeshShape::Cube, {0.2f, 1.0f, 0.4f, 1.0f}, true);
+
+    go->AddComponent<Player>([&](Player& p) {
+        p.Data.SkyrunnerName = course.player.name;
+        p.Data.TeamName = course.player.team;
+    });
+    return parts;
+}
+
+GameObject* BuildRival(const CourseRival& r, int index, Transform* pathsRoot) {
+    GameObject* pathGo = Make("Rival Path " + std::to_string(index + 1), pathsRoot);
+    std::vector<glm::vec3> points;
+    for (const auto& p : r.path) points.push_back(CourseVec3(p));
+    auto* path = pathGo->AddComponent<SplinePath>([&](SplinePath& sp) { sp.SetPoints(points); });
+
+    GameObject* go = Make(r.name.empty() ? "Rival " + std::to_string(index + 1) : r.name);
+    go->SetTag("AI");
+    if (!points.empty()) go->transform().SetPosition(points.front());
+    GameObject* model = Make("Model", &go->transform());
+    model->AddComponent<Animator>([](Animator& a) { a.SetBool("Stand", false); });
+    const glm::vec4 color = CourseColor(r.color, {0.8f, 0.3f, 0.3f, 1.0f});
+    GameObject* body = Make("Body", &model->transform());
+    body->transform().SetLocalEulerAngles({90, 0, 0});
+    body->transform().SetLocalScale({0.7f, 0.8f, 0.6f});
+    Mesh(body, MeshShape::Capsule, color);
+    GameObject* pack = Make("Jetpack", &model->transform());
+    pack->transform().SetLocalPosition({0, 0.45f, -0.25f});
+    pack->transform().SetLocalScale({0.8f, 0.35f, 0.9f});
+    Mesh(pack, MeshShape::Cube, color * 0.6f + glm::vec4(0, 0, 0, 0.4f));
+    GameObject* flame = Make("Flame", &model->transform());
+    flame->transform().SetLocalPosition({0, 0.35f, -0.95f});
+    flame->transform().SetLocalScale({0.3f, 0.3f, 0.6f});
+    Mesh(flame, MeshShape::Sphere, {1.0f, 0.58f, 0.35f, 1.0f}, true);
+
+    go->AddComponent<SplineFollower>([&](SplineFollower& f) {
+        f.SetPath(path);
+        f.SetSpeed(r.startSpeed);
+    });
+    go->AddComponent<AI>([&](AI& ai) {
+        ai.Data.SkyrunnerName = r.name;
+        ai.Data.TeamName = r.team;
+        ai.AI_Difficulty = r.difficulty == "Difficult" ? AI::AI_Type::Difficult : AI::AI_Type::Easy;
+    });
+    return go;
+}
+
+// --- the course -------------------------------------------------------------------------------
+
+std::vector<Transform*> BuildCheckpoints(const CourseData& course, Transform* root) {
+    std::vector<Transform*> out;
+    const size_t n = course.checkpoints.size();
+    for (size_t i = 0; i < n; ++i) {
+        const CourseRing& ring = course.checkpoints[i];
+        const bool final = i + 1 == n;
+        GameObject* go =
+            Make(final ? "Final Checkpoint" : "Checkpoint " + std::to_string(i + 1), root);
+        go->SetTag(final ? "FinalCheckpoint" : "Checkpoint");
+        Place(go, CourseVec3(ring.position), CourseVec3(ring.rotation));
+        go->AddComponent<BoxCollider>([&](BoxCollider& c) {
+            c.SetIsTrigger(true);
+            c.SetSize({ring.size * 0.8f, ring.size * 0.8f, 3.0f});
+        });
+        GameObject* mesh = Make("Ring", &go->transform());
+        mesh->transform().SetLocalScale({ring.size, ring.size, ring.size * 0.5f});
+        Mesh(mesh, MeshShape::Ring, final ? kFinalRingColor : kRingColor, true);
+        out.push_back(&go->transform());
+    }
+    return out;
+}
+
+void BuildGates(const CourseData& course, Transform* root) {
+    int index = 0;
+    for (const CourseBlock& g : course.gates) {
+        ++index;
+        GameObject* go =
+            Make(g.name.empty() ? "Position Gate " + std::to_string(index) : g.name, root);
+        go->SetTag("PositionTrigger");
+        Place(go, CourseVec3(g.position), CourseVec3(g.rotation));
+        const glm::vec3 size = CourseVec3(g.size, glm::vec3(100, 120, 4));
+        go->AddComponent<BoxCollider>([&](BoxCollider& c) {
+            c.SetIsTrigger(true);
+            c.SetSize(size);
+        });
+        // Markers only: the volume itself is invisible and spans the whole course.
+        const glm::vec4 color = CourseColor(g.color, kGateColor);
+        const float ground = -CourseVec3(g.position).y;
+        for (float side : {-1.0f, 1.0f}) {
+            GameObject* post = Make("Gate Post", &go->transform());
+            post->transform().SetLocalPosition({side * 22.0f, ground + 45.0f, 0});
+            post->transform().SetLocalScale({1.5f, 45.0f, 1.5f});
+            Mesh(post, MeshShape::Cylinder, color, true);
+        }
+        GameObject* banner = Make("Gate Banner", &go->transform());
+        banner->transform().SetLocalPosition({0, ground + 88.0f, 0});
+        banner->transform().SetLocalScale({45.0f, 3.0f, 0.5f});
+        Mesh(banner, MeshShape::Cube, color, true);
+    }
+}
+
+void BuildWorld(const CourseData& course, Transform* root) {
+    GameObject* sun = Make("Sun");
+    sun->AddComponent<Light>();
+    sun->transform().SetEulerAngles({55, -35, 0});
+    RenderSettings& rs = RenderSettings::Current();
+    rs.skyColor = {0.55f, 0.74f, 0.95f};
+    rs.fogColor = {0.80f, 0.78f, 0.74f};
+    rs.fogStart = 220.0f;
+    rs.fogEnd = 900.0f;
+    Block(course.ground, nullptr);
+    for (const CourseBlock& b : course.obstacles) Block(b, root);
+}
+
+}  // namespace
+
+void BuildRaceScene(const CourseData& course) {
+    GameObject* courseRoot = Make("Course");
+    BuildWorld(course, &courseRoot->transform());
+    GameObject* cpRoot = Make("Checkpoints");
+    const std::vector<Transform*> checkpoints = BuildCheckpoints(course, &cpRoot->transform());
+    GameObject* gateRoot = Make("Position Gates");
+    BuildGates(course, &gateRoot->transform());
+    GameObject* finish = Block(course.finishLine, nullptr);
+    finish->SetName("FinishLine");
+    finish->SetTag("FinishLine");
+
+    GameObject* endRoot = Make("End Points");
+    std::vector<Transform*> endpts;
+    for (size_t i = 0; i < course.endPoints.size(); ++i) {
+        GameObject* e = Make("End Point " + std::to_string(i + 1), &endRoot->transform());
+        e->transform().SetPosition(CourseVec3(course.endPoints[i]));
+        endpts.push_back(&e->transform());
+    }
+    std::vector<ParticleSystem*> confetti;
+    for (int i = 0; i < 2; ++i) {
+        GameObject* c = Make(i == 0 ? "Confetti 1" : "Confetti 2");
+        const glm::vec3 base =
+            endpts.empty() ? CourseVec3(course.finishLine.position) : endpts.front()->position();
+        c->transform().SetPosition(base + glm::vec3(i == 0 ? -12.0f : 12.0f, 6.0f, 0.0f));
+        confetti.push_back(c->AddComponent<ParticleSystem>([](ParticleSystem& ps) {
+            ps.loop = false;
+            ps.duration = 4.0f;
+            ps.startColor = {1.0f, 0.3f, 0.7f, 1.0f};
+        }));
+    }
+
+    PlayerParts player = BuildPlayer(course);
+    std::vector<Transform*> racers{&player.root->transform()};
+    std::vector<GameObject*> raceOnly;
+    GameObject* pathsRoot = Make("Rival Paths");
+    raceOnly.push_back(pathsRoot);
+    for (size_t i = 0; i < course.rivals.size(); ++i) {
+        GameObject* rival =
+            BuildRival(course.rivals[i], static_cast<int>(i), &pathsRoot->transform());
+        racers.push_back(&rival->transform());
+        raceOnly.push_back(rival);
+    }
+
+    // Cameras: the race flies with a virtual follow camera that the main camera takes its view
+    // from.
+    GameObject* mainCam = Make("Main Camera");
+    mainCam->SetTag("MainCamera");
+    mainCam->AddComponent<Camera>([](Camera& c) {
+        c.fieldOfView = 60.0f;
+        c.farClipPlane = 1500.0f;
+    });
+    mainCam->AddComponent<CameraBrain>();
+    GameObject* followGo = Make("Follow Camera");
+    auto* follow = followGo->AddComponent<VirtualCamera>([&](VirtualCamera& v) {
+        v.SetFollow(player.root);
+        v.followOffset = {0.0f, 2.2f, -7.5f};
+        v.lens.fieldOfView = 60.0f;
+        v.lens.farClipPlane = 1500.0f;
+        v.damping = 0.12f;
+    });
+
+    // Interface.
+    GameObject* canvasGo = Make("Race UI");
+    canvasGo->AddComponent<Canvas>();
+    RectTransform::Require(*canvasGo).Stretch();
+    Transform* ui = &canvasGo->transform();
+    Text* coins =
+        Label("Coins Text", ui, {1, 1}, {-40, -30}, {360, 80}, "0", 48, Text::Alignment::Right);
+    Text* speed =
+        Label("Speed Text", ui, {0, 0}, {40, 240}, {300, 80}, "0", 56, Text::Alignment::Left);
+    Text* position = Label("Position Text", ui, {0, 1}, {40, -30}, {300, 90},
+                           "0/" + std::to_string(racers.size()), 64, Text::Alignment::Left);
+    raceOnly.push_back(&position->gameObject());
+    Text* checkpointText = Label("Checkpoint Text", ui, {0, 1}, {40, -120}, {300, 70}, "0/13", 48,
+                                 Text::Alignment::Left);
+    Text* winPost =
+        Label("Win Post Text", ui, {0.5f, 1}, {0, -30}, {900, 90}, "Finish in the top 3!", 56);
+    Text* timerText = Label("Timer Text", ui, {0.5f, 1}, {0, -120}, {300, 80}, "00:00", 60);
+    GameObject* barBack = Panel("Boost Bar", ui, {0, 0}, {40, 200}, {300, 30}, kPanelColor);
+    GameObject* barFill = Make("NosFillBar", &barBack->transform());
+    RectTransform::Require(*barFill).Stretch();
+    auto* nos = barFill->AddComponent<Image>([](Image& i) {
+        i.type = Image::Type::Filled;
+        i.color = {0.1f, 0.9f, 1.0f, 1.0f};
+        i.raycastTarget = false;
+    });
+
+    GameObject* table = Make("PositionPlacements", ui);
+    Rect(table, {0.5f, 0.5f}, {0, 0}, {1100, 520});
+    for (size_t r = 0; r < racers.size(); ++r) {
+        GameObject* row =
+            Panel("Row " + std::to_string(r + 1), &table->transform(), {0.5f, 1},
+                  {0, -20.0f - 120.0f * static_cast<float>(r)}, {1100, 110}, kPanelColor);
+        Transform* rt = &row->transform();
+        Label("Place", rt, {0, 0.5f}, {20, 0}, {120, 100}, "", 48, Text::Alignment::Left);
+        Label("Name", rt, {0, 0.5f}, {160, 0}, {380, 100}, "", 44, Text::Alignment::Left);
+        Label("Team", rt, {0, 0.5f}, {560, 0}, {330, 100}, "", 40, Text::Alignment::Left);
+        Label("Time", rt, {1, 0.5f}, {-20, 0}, {180, 100}, "", 44, Text::Alignment::Right);
+    }
+    table->SetActive(false);
+
+    GameObject* controls = Make("Controls Panel", ui);
+    RectTransform::Require(*controls).Stretch();
+    GameObject* stick = Panel("Move Joystick", &controls->transform(), {0, 0}, {60, 300},
+                              {340, 340}, {1, 1, 1, 0.2f});
+    stick->AddComponent<OnScreenJoystick>(
+        [](OnScreenJoystick& j) { j.controlName = "Move Joystick"; });
+    GameObject* knob =
+        Panel("Knob", &stick->transform(), {0.5f, 0.5f}, {0, 0}, {130, 130}, {1, 1, 1, 0.5f});
+    knob->GetComponent<Image>()->raycastTarget = false;
+    stick->GetComponent<OnScreenJoystick>()->SetHandle(knob);
+    HoldButton("Roll Left", &controls->transform(), {1, 0}, {-440, 60}, "<");
+    HoldButton("Roll Right", &controls->transform(), {1, 0}, {-240, 60}, ">");
+    HoldButton("Boost", &controls->transform(), {1, 0}, {-40, 260}, "Boost");
+    HoldButton("Brake", &controls->transform(), {1, 0}, {-40, 60}, "Brake");
+
+    GameObject* pausePanel =
+        Panel("Pause Panel", ui, {0.5f, 0.5f}, {0, 0}, {700, 420}, kPanelColor);
+    pausePanel->AddComponent<Pause_TIme_Handler>();
+    Label("Title", &pausePanel->transform(), {0.5f, 1}, {0, -30}, {600, 100}, "Paused", 72);
+    Button* resume = MakeButton("Resume Button", &pausePanel->transform(), {0.5f, 0}, {0, 50},
+                                {360, 120}, "Resume");
+    resume->onClick.AddListener([pausePanel] { pausePanel->SetActive(false); });
+    pausePanel->SetActive(false);
+    Button* pause = MakeButton("Pause Button", ui, {1, 1}, {-40, -130}, {160, 90}, "II");
+    pause->onClick.AddListener([pausePanel] { pausePanel->SetActive(true); });
+
+    GameObject* timerGo = Make("Timer");
+    auto* timer = timerGo->AddComponent<Timer>([&](Timer& t) {
+        t.timeValue = course.countdown;
+        t.timerText = timerText;
+    });
+    raceOnly.push_back(timerGo);
+    raceOnly.push_back(&timerText->gameObject());
+
+    player.root->AddComponent<InputManager>([&](InputManager& im) {
+        im.MainCamera = follow;
+        im.CurrentControls = InputManager::Controls::PC;
+        im.ControlsPanel = controls;
+        im.Velocity = course.player.velocity;
+        im.TiltSpeed = course.player.tiltSpeed;
+        im.Particles = player.flames;
+    });
+
+    GameObject* managerGo = Make("Race Manager");
+    auto* gm = managerGo->AddComponent<TheGameManager>([&](TheGameManager& m) {
+        // One gate record per gate, in the order racers meet them.
+        m.P_Triggers.assign(course.gates.size(), PositionTriggers{});
+        m.Checkpoints = checkpoints;
+        m.ThePlayer = player.root->GetComponent<Player>();
+        m.Confetti1 = &confetti[0]->transform();
+        m.Confetti2 = &confetti[1]->transform();
+        m.Timer = &timerGo->transform();
+        m.PositionPlacements = &table->transform();
+        m.Endpts = endpts;
+        m.Jetpacks = player.jetpacks;
+        m.Players = racers;
+        m.CoinsText = coins;
+        m.SpeedText = speed;
+        m.PositionText = position;
+        m.CheckpointText = checkpointText;
+        m.WinPostText = winPost;
+        m.NosFillBar = nos;
+        m.RaceModeObj = raceOnly;
+    });
+    timer->OnTimerEnd.Add(gm, &TheGameManager::OnTimerEnd);
+
+    if (endpts.size() < racers.size())
+        Log::Error("The course has " + std::to_string(endpts.size()) + " end points for " +
+                   std::to_string(racers.size()) + " racers");
+}
+
+void RegisterRaceScene(std::string coursePath) {
+    SceneManager::Register(kRaceScene, [coursePath] {
+        if (auto course = LoadCourse(coursePath)) BuildRaceScene(*course);
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+struct CourseData;
+
+namespace app {
+
+inline constexpr const char* kRaceScene = "GamePlay";
+inline constexpr const char* kDefaultCourse = "courses/skyline_canyon";
+
+// Registers the race scene, which flies the given course (a path under assets/, no extension).
+void RegisterRaceScene(std::string coursePath = kDefaultCourse);
+// Builds the race scene's objects for a course into the scene being built.
+void BuildRaceScene(const CourseData& course);
+
+}  // namespace app

@@ -1,0 +1,162 @@
+#include "race/the_game_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "kilnworks/save_data.h"
+#include "race/ai.h"
+#include "race/input_manager.h"
+#include "race/kit_link.h"
+#include "race/player.h"
+
+using namespace engine;
+using ZelvikGames::Kilnworks::SaveData;
+
+namespace {
+
+void Show(Transform* t, bool on) {
+    if (t) t->gameObject().SetActive(on);
+}
+
+void SetText(Text* text, std::string value) {
+    if (text) text->text = std::move(value);
+}
+
+const char* PlaceSuffix(int place) {
+    switch (place) {
+        case 1:
+            return "st Pos";
+        case 2:
+            return "nd Pos";
+        case 3:
+            return "rd Pos";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+void TheGameManager::Awake() {
+    SetMode(race_kit::RaceModeOn());
+    SetJetpacks();
+    UpdateCoinCount();
+}
+
+void TheGameManager::Start() {
+    CurrentCheckpoint = 0;
+    ResetCheckpoints();
+    for (Transform* racer : Players) {
+        if (!racer) continue;
+        if (auto* p = racer->gameObject().GetComponent<Player>())
+            J_Data.push_back(&p->Data);
+        else if (auto* ai = racer->gameObject().GetComponent<AI>())
+            J_Data.push_back(&ai->Data);
+    }
+}
+
+void TheGameManager::SetMode(bool raceMode) {
+    if (raceMode) return;
+    for (GameObject* go : RaceModeObj)
+        if (go) go->SetActive(false);
+}
+
+void TheGameManager::SetJetpacks() {
+    const int player = race_kit::CurrentPlayer();
+    const int index = player - 1;
+    if (index < 0 || index >= static_cast<int>(Jetpacks.size()) || !Jetpacks[index]) {
+        Log::Error("No jet pack for player " + std::to_string(player) + " (the scene has " +
+                   std::to_string(Jetpacks.size()) + ")");
+        return;
+    }
+    Show(Jetpacks[index], true);
+}
+
+void TheGameManager::ResetCheckpoints() {
+    for (Transform* cp : Checkpoints) Show(cp, false);
+    if (Checkpoints.empty()) {
+        Log::Error("The race has no checkpoints");
+        return;
+    }
+    Show(Checkpoints[0], true);
+}
+
+void TheGameManager::NextCheckPoint() {
+    const int count = static_cast<int>(Checkpoints.size());
+    if (CurrentCheckpoint < 0 || CurrentCheckpoint + 1 >= count) {
+        Log::Error("No checkpoint after " + std::to_string(CurrentCheckpoint) +
+                   " (the course has " + std::to_string(count) + ")");
+        return;
+    }
+    Show(Checkpoints[CurrentCheckpoint], false);
+    CurrentCheckpoint += 1;
+    Show(Checkpoints[CurrentCheckpoint], true);
+    SetText(CheckpointText, std::to_string(CurrentCheckpoint) + "/13");
+}
+
+Transform* TheGameManager::GetCurrentCheckpoint() const {
+    if (CurrentCheckpoint < 0 || CurrentCheckpoint >= static_cast<int>(Checkpoints.size()))
+        return nullptr;
+    return Checkpoints[CurrentCheckpoint];
+}
+
+void TheGameManager::AddCoins(int amount) {
+    // The record's operations act on the live record; without one they log its absence.
+    if (SaveData::Instance)
+        SaveData::Instance->AddCoins(amount);
+    else
+        SaveData().AddCoins(amount);
+    UpdateCoinCount();
+}
+
+void TheGameManager::DeductCoins(int amount) {
+    AddCoins(-amount);
+}
+
+void TheGameManager::UpdateCoinCount() {
+    SetText(CoinsText, SaveData::Instance ? SaveData::Instance->GetCoins() : SaveData().GetCoins());
+}
+
+void TheGameManager::OnTimerEnd() {
+    race_kit::GameLoose(0);
+    if (ThePlayer)
+        if (auto* input = ThePlayer->GetComponent<InputManager>()) input->SetEnabled(false);
+}
+
+void TheGameManager::RevivePlayer() {
+    Transform* cp = GetCurrentCheckpoint();
+    if (!ThePlayer || !cp) {
+        Log::Error("Cannot revive: no player or no current checkpoint");
+        return;
+    }
+    ThePlayer->Revive(cp->position(), cp->rotation());
+}
+
+void TheGameManager::CopyPlayerData2UI() {
+    std::sort(J_Data.begin(), J_Data.end(), [](const SkyrunnerData* a, const SkyrunnerData* b) {
+        return a->position < b->position;
+    });
+    if (ThePlayer)
+        if (const char* suffix = PlaceSuffix(ThePlayer->Data.position))
+            SetText(WinPostText, std::to_string(ThePlayer->Data.position) + suffix);
+    if (!PositionPlacements) {
+        Log::Error("The race has no standings table");
+        return;
+    }
+    const int rows = std::min(PositionPlacements->childCount(), static_cast<int>(J_Data.size()));
+    for (int i = 0; i < rows; ++i) {
+        Log::Info(std::to_string(i));
+        Transform* row = PositionPlacements->GetChild(i);
+        if (row->childCount() < 4) {
+            Log::Error("Standings row " + std::to_string(i) + " has " +
+                       std::to_string(row->childCount()) + " of its 4 texts");
+            continue;
+        }
+        const SkyrunnerData& d = *J_Data[static_cast<size_t>(i)];
+        SetText(row->GetChild(0)->gameObject().GetComponent<Text>(), std::to_string(d.position));
+        SetText(row->GetChild(1)->gameObject().GetComponent<Text>(), d.SkyrunnerName);
+        SetText(row->GetChild(2)->gameObject().GetComponent<Text>(), d.TeamName);
+        SetText(row->GetChild(3)->gameObject().GetComponent<Text>(), d.Time);
+    }
+    Show(PositionPlacements, true);
+}
