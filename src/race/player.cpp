@@ -2,22 +2,73 @@
 
 #include <string>
 
-#include "engine/physics/rigidbody.h"
+#include "engine/anim/particle_system.h"
+#include "engine/tween/tweens.h"
+#include "kilnworks/game_manager.h"
 #include "race/input_manager.h"
+#include "race/kit_link.h"
+#include "race/race_time.h"
 #include "race/the_game_manager.h"
+#include "race/timer.h"
+// The crash's ragdoll and the one revive per race join when their components exist.
+#if __has_include("race/ragdoll_controller.h")
+#include "race/ragdoll_controller.h"
+#define RACE_HAS_RAGDOLL 1
+#endif
+#if __has_include("race/player_reviver.h")
+#include "race/player_reviver.h"
+#define RACE_HAS_REVIVER 1
+#endif
 
 using namespace engine;
+using ZelvikGames::Kilnworks::GameManager;
 
 void Player::Start() {
+#ifdef RACE_HAS_RAGDOLL
+    ragdollController = GetComponent<RagdollController>();
+#endif
+    inputManager = GetComponent<InputManager>();
+    RB = GetComponent<Rigidbody>();
+    // The children's animator, not one on the racer itself.
+    Anim = nullptr;
+    for (Transform* child : transform().children())
+        if ((Anim = child->gameObject().GetComponentInChildren<Animator>())) break;
+    isDead = false;
     TriggerCount = 0;
     if (TheGameManager* gm = TheGameManager::Instance())
         NoOfPlayers = static_cast<int>(gm->Players.size());
+    SW = Stopwatch::StartNew();
+}
+
+void Player::Update() {
+    PointArrow();
+}
+
+void Player::PointArrow() {
+    TheGameManager* gm = TheGameManager::Instance();
+    Transform* target = gm ? gm->GetCurrentCheckpoint() : nullptr;
+    if (Arrow && target) Arrow->LookAt(target->position());
+}
+
+bool Player::Decided() const {
+    return finished_ ||
+           GameManager::Instance().CurrentGameState == GameManager::GameState::GameLoose;
+}
+
+void Player::SetInput(bool on) {
+    if (inputManager) inputManager->SetEnabled(on);
 }
 
 void Player::OnTriggerEnter(Collider& other) {
+    // A crashed racer passes nothing (the ragdoll turns the racer's own colliders off).
+    if (Decided() || isDead) return;
     TheGameManager* gm = TheGameManager::Instance();
     if (!gm) return;
     if (other.CompareTag("Checkpoint")) gm->NextCheckPoint();
+    if (other.CompareTag("FinalCheckpoint")) {
+        other.gameObject().SetActive(false);
+        ReachedEnd();
+    }
     if (other.CompareTag("PositionTrigger")) {
         // The n-th gate passed takes record n, whichever gate it is; extra gates are ignored.
         if (TriggerCount < 0 || TriggerCount >= static_cast<int>(gm->P_Triggers.size())) return;
@@ -32,18 +83,98 @@ void Player::OnTriggerEnter(Collider& other) {
     }
 }
 
+void Player::OnCollisionEnter(Collision& collision) {
+    if (Decided()) return;
+    if (collision.gameObject && collision.gameObject->CompareTag("FinishLine")) return;
+    if (!isDead) PlayerDead(true);
+}
+
+void Player::PlayerDead(bool fromCollision) {
+    if (isDead || Decided()) return;
+    isDead = true;
+#ifdef RACE_HAS_RAGDOLL
+    if (ragdollController) ragdollController->ToggleRagdoll(true);
+#endif
+    SetInput(false);
+    if (ExplosionParticles) ExplosionParticles->SetActive(true);
+    if (Jetpack) Jetpack->SetActive(false);
+#ifdef RACE_HAS_REVIVER
+    if (fromCollision)
+        if (auto* reviver = GetComponent<PlayerReviver>()) reviver->OnPlayerCrash();
+#else
+    (void)fromCollision;
+#endif
+}
+
+void Player::ReachedEnd() {
+    if (finished_) return;
+    finished_ = true;
+    SW.Stop();
+    Data.Time = FormatRaceTime(SW.Elapsed());
+    TheGameManager* gm = TheGameManager::Instance();
+    if (gm && gm->Timer)
+        if (auto* timer = gm->Timer->gameObject().GetComponent<::Timer>()) timer->StopTimer();
+    if (gm) gm->AddCoins(kFinishCoins);
+    SetInput(false);
+    const bool toPodium = gm && !gm->Endpts.empty() && gm->Endpts.front();
+    if (!toPodium) Log::Error("The player finished but the race has no end point left");
+    if (RB) {
+        RB->SetVelocity(glm::vec3(0.0f));
+        Tween turn = Tweens::Rotate(*RB, glm::vec3(0.0f), kPodiumMove);
+        if (toPodium)
+            Tweens::Move(*RB, gm->Endpts.front()->position(), kPodiumMove).OnComplete([this] {
+                EndAnimation();
+            });
+        else
+            turn.OnComplete([this] { EndAnimation(); });
+    }
+    if (transform().childCount() > 0) transform().GetChild(0)->SetRotation(glm::quat(1, 0, 0, 0));
+    if (Anim) Anim->applyRootMotion = true;
+    if (RB) {
+        RB->SetIsKinematic(true);
+        RB->SetUseGravity(false);
+    }
+    if (gm) {
+        for (Transform* confetti : {gm->Confetti1, gm->Confetti2})
+            if (confetti)
+                if (auto* ps = confetti->gameObject().GetComponent<ParticleSystem>()) ps->Play();
+        if (toPodium) gm->Endpts.erase(gm->Endpts.begin());
+    }
+    race_kit::ObjectiveComplete();
+    Invoke("EndGame", [this] { EndGame(); }, kStandingsDelay);
+}
+
+void Player::EndAnimation() {
+    if (!Anim) return;
+    Anim->applyRootMotion = true;
+    Anim->SetBool("Stand", true);
+}
+
+void Player::EndGame() {
+    if (TheGameManager* gm = TheGameManager::Instance()) gm->CopyPlayerData2UI();
+}
+
 void Player::Revive(const glm::vec3& position, const glm::quat& rotation) {
-    auto* rb = GetComponent<Rigidbody>();
-    if (rb) {
-        rb->SetPosition(position);
-        rb->SetRotation(rotation);
-        rb->SetVelocity(glm::vec3(0.0f));
-        rb->SetAngularVelocity(glm::vec3(0.0f));
-        rb->SetIsKinematic(false);
-        rb->SetUseGravity(true);
+    if (Decided()) return;
+    isDead = false;
+    if (RB) {
+        RB->SetPosition(position);
+        RB->SetRotation(rotation);
+        RB->SetVelocity(glm::vec3(0.0f));
+        RB->SetAngularVelocity(glm::vec3(0.0f));
+        RB->SetIsKinematic(false);
+        RB->SetUseGravity(true);
     } else {
         transform().SetPosition(position);
         transform().SetRotation(rotation);
     }
-    if (auto* input = GetComponent<InputManager>()) input->SetEnabled(true);
+#ifdef RACE_HAS_RAGDOLL
+    if (ragdollController) ragdollController->ToggleRagdoll(false);
+#endif
+    if (ExplosionParticles) ExplosionParticles->SetActive(false);
+    if (Jetpack) Jetpack->SetActive(true);
+    SetInput(true);
+    PointArrow();
+    if (!SW.IsRunning()) SW.Start();
+    Log::Info("✅ Revive complete.");
 }

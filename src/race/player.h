@@ -1,21 +1,63 @@
 #pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/animator.h"
+#include "engine/core/stopwatch.h"
 #include "engine/engine.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
 #include "race/skyrunner_data.h"
 
-// The player's racer: its result record and the course's trigger volumes.
+class InputManager;
+class RagdollController;
+
+// The player's racer: times the race, reacts to the course's trigger volumes (checkpoints, the
+// final checkpoint, position gates), turns any collision but the finish line into a crash, runs
+// the finish (time, coins, podium, confetti, objective, standings) and takes a granted revive.
+// Once the race is decided for the player (finished, or the level lost) it changes nothing more.
 class Player : public engine::Component {
   public:
+    static constexpr int kFinishCoins = 500;
+    static constexpr float kPodiumMove = 2.0f;
+    static constexpr float kStandingsDelay = 3.0f;
+
     SkyrunnerData Data;
     // The place handed out at the last position gate passed (0 before the first).
     int CurrentPosition = 0;
+    bool isDead = false;
+    RagdollController* ragdollController = nullptr;
+    engine::Stopwatch SW;
+    engine::Animator* Anim = nullptr;
+    InputManager* inputManager = nullptr;
+    engine::Rigidbody* RB = nullptr;
+    engine::GameObject* ExplosionParticles = nullptr;
+    engine::GameObject* Jetpack = nullptr;
+    engine::Transform* Arrow = nullptr;
     // Position gates passed: the index of the next gate record.
     int TriggerCount = 0;
     int NoOfPlayers = 0;
 
     void Start() override;
+    void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
+    void OnCollisionEnter(engine::Collision& collision) override;
 
-    // Puts the racer at a pose with its motion stopped.
+    // Puts a crashed racer back on course at the given pose.
     void Revive(const glm::vec3& position, const glm::quat& rotation);
+    void PlayerDead(bool fromCollision);
+    void ReachedEnd();
+    void EndAnimation();
+    void EndGame();
+
+    bool HasFinished() const { return finished_; }
+
+  private:
+    // Finished, or the level is lost: the player's part of the race is over.
+    bool Decided() const;
+    void PointArrow();
+    void SetInput(bool on);
+
+    bool finished_ = false;
 };

@@ -1,0 +1,191 @@
+#include "race/autopilot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/input/on_screen_button.h"
+#include "engine/input/on_screen_controls.h"
+#include "engine/input/on_screen_joystick.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "kilnworks/save_data.h"
+#include "race/input_manager.h"
+#include "race/player.h"
+#include "race/the_game_manager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDegrees = 57.29578f;
+// Degrees of heading error that give a full stick.
+constexpr float kFullStick = 12.0f;
+constexpr float kFullRoll = 15.0f;
+constexpr float kDeadStick = 0.02f;
+
+float Stick(float degrees, float full) {
+    const float v = std::clamp(degrees / full, -1.0f, 1.0f);
+    return std::abs(v) < kDeadStick ? 0.0f : v;
+}
+
+InputManager* FlightOf(Player* p) {
+    return p ? p->GetComponent<InputManager>() : nullptr;
+}
+
+glm::vec2 RectCentre(GameObject& go) {
+    RectTransform* rt = RectTransform::Of(go);
+    return rt ? rt->worldRect().center() : glm::vec2(0.0f);
+}
+
+}  // namespace
+
+bool Autopilot::Clear(const glm::vec3& from, const glm::vec3& dir, float range) const {
+    RaycastHit hit;
+    // Triggers (checkpoints, gates) are flown through; only solids matter.
+    return !Physics::SphereCast(from, kProbeRadius, dir, hit, range, false);
+}
+
+glm::vec3 Autopilot::AvoidObstacles(const glm::vec3& from, const glm::vec3& want, float range,
+                                    const glm::quat& attitude) const {
+    if (Clear(from, want, range)) return want;
+    // Fan out round the wanted direction, nearest angles first, sideways before up and down.
+    const glm::vec3 up = attitude * glm::vec3(0, 1, 0);
+    const glm::vec3 side = glm::normalize(glm::cross(up, want) + glm::vec3(1e-4f));
+    static constexpr std::array<float, 6> kAngles{15, 30, 45, 60, 80, 100};
+    for (float a : kAngles) {
+        const float r = a / kDegrees;
+        const glm::vec3 options[] = {
+            glm::angleAxis(r, up) * want, glm::angleAxis(-r, up) * want,
+            glm::angleAxis(-r, side) * want, glm::angleAxis(r, side) * want};
+        for (const glm::vec3& d : options)
+            if (Clear(from, d, range)) return d;
+    }
+    return want;
+}
+
+Autopilot::Controls Autopilot::Decide() {
+    Controls c;
+    TheGameManager* gm = TheGameManager::Instance();
+    Player* player = gm ? gm->ThePlayer : nullptr;
+    InputManager* flight = FlightOf(player);
+    if (!player || !flight || !flight->isActiveAndEnabled() || player->isDead ||
+        player->HasFinished())
+        return c;
+    Transform* cp = gm->GetCurrentCheckpoint();
+    if (!cp || !cp->gameObject().activeInHierarchy()) return c;
+
+    Transform& racer = player->transform();
+    const glm::vec3 pos = racer.position();
+    const glm::quat rot = racer.rotation();
+    const glm::vec3 toRing = cp->position() - pos;
+    const float dist = glm::length(toRing);
+    if (dist < 1e-3f) return c;
+
+    // Come in along the ring's axis: aim at a point on that axis short of the ring, closing in.
+    glm::vec3 axis = cp->forward();
+    if (glm::dot(axis, toRing) < 0.0f) axis = -axis;
+    glm::vec3 aim = cp->position() - axis * std::min(dist * 0.4f, 30.0f);
+    glm::vec3 want = aim - pos;
+    if (glm::length(want) < 1e-3f) want = toRing;
+    want = glm::normalize(want);
+
+    const float speed = player->RB ? glm::length(player->RB->velocity()) : 30.0f;
+    const float look = std::clamp(speed * 1.5f, 25.0f, 70.0f);
+    const glm::vec3 go = AvoidObstacles(pos, want, std::min(look, dist), rot);
+    const bool detour = go != want;
+
+    const glm::vec3 local = glm::inverse(rot) * go;
+    const float yawErr = std::atan2(local.x, local.z) * kDegrees;
+    const float pitchErr = std::atan2(local.y, std::hypot(local.x, local.z)) * kDegrees;
+    c.x = Stick(yawErr, kFullStick);
+    c.y = Stick(pitchErr, kFullStick);
+
+    // Keep the wings level: a raised right wing is rolled down.
+    const glm::vec3 right = rot * glm::vec3(1, 0, 0);
+    const float bank = std::asin(std::clamp(right.y, -1.0f, 1.0f)) * kDegrees;
+    c.roll = Stick(bank, kFullRoll);
+
+    const float err = std::max(std::abs(yawErr), std::abs(pitchErr));
+    c.boost = !detour && err < 6.0f && dist > 90.0f && Clear(pos, racer.forward(), 90.0f);
+    c.brake = err > 50.0f && dist < 45.0f;
+    return c;
+}
+
+void Autopilot::Poll(InputState& state) {
+    last_ = Decide();
+    TheGameManager* gm = TheGameManager::Instance();
+    InputManager* flight = FlightOf(gm ? gm->ThePlayer : nullptr);
+    if (flight && flight->CurrentControls == InputManager::Controls::Mobile) {
+        Touch(*flight, last_);
+        return;
+    }
+    ReleaseTouches();
+    Keyboard(state, last_);
+}
+
+void Autopilot::Keyboard(InputState& state, const Controls& c) const {
+    Controls k = c;
+    // The flight negates the stick's pitch unless the invert-axis option is on; a person
+    // flying inverted pulls the other way.
+    using ZelvikGames::Kilnworks::SaveData;
+    if (SaveData::Instance && SaveData::Instance->InvertAxis) k.y = -k.y;
+    state.axes["Horizontal"] = k.x;
+    state.axes["Vertical"] = k.y;
+    state.axes["Roll"] = k.roll;
+    state.keys.set(static_cast<size_t>(KeyCode::LeftShift), k.boost);
+    state.keys.set(static_cast<size_t>(KeyCode::Space), k.brake);
+}
+
+void Autopilot::HoldButton(const std::string& name, int finger, bool hold, bool& held) {
+    if (hold == held) return;
+    OnScreenButton* button = OnScreenInput::FindButton(name);
+    if (hold && !button) return;
+    const glm::vec2 at = button ? RectCentre(button->gameObject())
+                                : glm::vec2(0.0f);
+    if (hold)
+        EventSystem::current().PointerDown(finger, at);
+    else
+        EventSystem::current().PointerUp(finger, at);
+    held = hold;
+}
+
+void Autopilot::Touch(const InputManager& input, const Controls& c) {
+    Controls k = c;
+    using ZelvikGames::Kilnworks::SaveData;
+    if (SaveData::Instance && SaveData::Instance->InvertAxis) k.y = -k.y;
+    if (OnScreenJoystick* stick = OnScreenInput::FindJoystick(input.MoveJoystick)) {
+        RectTransform* rt = RectTransform::Of(stick->gameObject());
+        if (rt) {
+            const Rect r = rt->worldRect();
+            const glm::vec2 half = r.size() * 0.5f * stick->range;
+            glm::vec2 v(k.x, k.y);
+            if (glm::length(v) > 1.0f) v = glm::normalize(v);
+            const glm::vec2 at = r.center() + v * half;
+            if (!stickDown_)
+                EventSystem::current().PointerDown(kFinger, at);
+            else
+                EventSystem::current().PointerMove(kFinger, at);
+            stickDown_ = true;
+        }
+    }
+    // The touch flight reads roll as -1 for the left button and 1 for the right one.
+    HoldButton(input.RollLeft, kFinger + 1, k.roll < -0.5f, rollLeftHeld_);
+    HoldButton(input.RollRight, kFinger + 2, k.roll > 0.5f, rollRightHeld_);
+    HoldButton("Boost", kFinger + 3, k.boost, boostHeld_);
+    HoldButton("Brake", kFinger + 4, k.brake, brakeHeld_);
+}
+
+void Autopilot::ReleaseTouches() {
+    if (stickDown_) {
+        EventSystem::current().PointerUp(kFinger, glm::vec2(0.0f));
+        stickDown_ = false;
+    }
+    HoldButton("", kFinger + 1, false, rollLeftHeld_);
+    HoldButton("", kFinger + 2, false, rollRightHeld_);
+    HoldButton("", kFinger + 3, false, boostHeld_);
+    HoldButton("", kFinger + 4, false, brakeHeld_);
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/input/input_source.h"
+
+class Player;
+class InputManager;
+
+// Flies the race scene's player racer by input alone, the way a person would: at every input
+// poll it reads the racer and the shown checkpoint, then sets the stick (the "Horizontal",
+// "Vertical" and "Roll" axes, or a finger on the on-screen joystick and roll buttons with touch
+// controls) and holds boost on clear straights and brake in tight turns. It steers toward the
+// next checkpoint along the checkpoint's own axis and sweeps spheres ahead to go round anything
+// solid. Outside a race, or once the racer is down or finished, it lets go of everything.
+class Autopilot final : public engine::InputSource {
+  public:
+    // What the autopilot asks for in one frame.
+    struct Controls {
+        float x = 0.0f;     // stick right
+        float y = 0.0f;     // stick up (nose up; the invert-axis option is applied later)
+        float roll = 0.0f;  // roll input as the flight reads it
+        bool boost = false;
+        bool brake = false;
+    };
+
+    // Radius of the sphere swept ahead; a little wider than the racer.
+    static constexpr float kProbeRadius = 2.5f;
+    // Pointer id of the finger on the touch controls (well away from the mouse's 0).
+    static constexpr int kFinger = 41;
+
+    void Poll(engine::InputState& state) override;
+
+    // The decision for the racer as it is now; neutral when there is nothing to fly.
+    Controls Decide();
+    const Controls& last() const { return last_; }
+
+  private:
+    void Keyboard(engine::InputState& state, const Controls& c) const;
+    void Touch(const InputManager& input, const Controls& c);
+    void HoldButton(const std::string& name, int finger, bool hold, bool& held);
+    void ReleaseTouches();
+    // The clear direction nearest to `want` from `from`, or `want` when none is clear.
+    glm::vec3 AvoidObstacles(const glm::vec3& from, const glm::vec3& want, float range,
+                             const glm::quat& attitude) const;
+    bool Clear(const glm::vec3& from, const glm::vec3& dir, float range) const;
+
+    Controls last_;
+    bool stickDown_ = false;
+    bool rollLeftHeld_ = false, rollRightHeld_ = false, boostHeld_ = false, brakeHeld_ = false;
+};

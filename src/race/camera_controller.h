@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/engine.h"
+
+// Eases the camera toward a target point's position and rotation after all frame updates.
+class CameraController : public engine::Component {
+  public:
+    // The last one created (null once it is gone).
+    static inline CameraController* instance = nullptr;
+
+    engine::Transform* targetPoint = nullptr;
+    float moveSpeed = 8.0f;
+    float rotateSpeed = 3.0f;
+
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+};

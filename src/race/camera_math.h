@@ -1,0 +1,44 @@
+#pragma once
+#include <algorithm>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+// Small helpers shared by the follow cameras and the flight controllers.
+namespace race_math {
+
+inline float Clamp01(float f) {
+    return std::clamp(f, 0.0f, 1.0f);
+}
+
+// The rotation whose forward (+z) is `forward` and whose up is as close to `up` as it can be.
+// A zero forward gives no rotation; a forward along `up` keeps the world's z as up.
+inline glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = glm::vec3(0, 1, 0)) {
+    if (glm::length(forward) < 1e-6f) return glm::quat(1, 0, 0, 0);
+    forward = glm::normalize(forward);
+    glm::vec3 right = glm::cross(up, forward);
+    if (glm::length(right) < 1e-6f) right = glm::cross(glm::vec3(0, 0, 1), forward);
+    if (glm::length(right) < 1e-6f) right = glm::vec3(1, 0, 0);
+    right = glm::normalize(right);
+    const glm::vec3 trueUp = glm::cross(forward, right);
+    return glm::normalize(glm::quat_cast(glm::mat3(right, trueUp, forward)));
+}
+
+// Normalised linear interpolation the short way round, t clamped to 0..1.
+inline glm::quat Nlerp(const glm::quat& a, glm::quat b, float t) {
+    t = Clamp01(t);
+    if (glm::dot(a, b) < 0.0f) b = -b;
+    return glm::normalize(a * (1.0f - t) + b * t);
+}
+
+inline glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) {
+    return glm::slerp(a, b, Clamp01(t));
+}
+
+// Euler angles in degrees, applied Z, then X, then Y (the Transform's convention).
+inline glm::quat FromEuler(const glm::vec3& d) {
+    return glm::angleAxis(glm::radians(d.y), glm::vec3(0, 1, 0)) *
+           glm::angleAxis(glm::radians(d.x), glm::vec3(1, 0, 0)) *
+           glm::angleAxis(glm::radians(d.z), glm::vec3(0, 0, 1));
+}
+
+}  // namespace race_math
