@@ -8,10 +8,13 @@
 #include <string>
 #include <thread>
 
+#include "app/game_scenes.h"
 #include "app/race_scene.h"
 #include "app/sample_scene.h"
 #include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/render/front_end.h"
+#include "engine/render/sdl_input_source.h"
 
 namespace {
 
@@ -34,6 +37,8 @@ void SetUp(engine::World& world, const Options& o) {
     std::error_code ec;
     std::filesystem::create_directories(app.persistentDataPath, ec);
     app::RegisterSampleScenes();
+    app::RegisterGameScenes();
+    app::RegisterGameTemplates();
     app::RegisterRaceScene();
 }
 
@@ -79,6 +84,7 @@ int RunWindowed(const Options& o) {
         return -1;
     }
     frontEnd.FitScreen();
+    engine::Input::SetSource(std::make_unique<engine::render::SdlInputSource>(frontEnd));
     if (!StartScene(o)) return 2;
     const int limitFrames = o.frames.value_or(INT32_MAX);
     const double limitSeconds = o.seconds.value_or(1e12);

@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "engine/ui/text.h"
+#include "kilnworks/game_manager.h"
 #include "kilnworks/save_data.h"
 #include "race/ai.h"
+#include "race/input_manager.h"
 #include "race/player.h"
 #include "race/the_game_manager.h"
 #include "test_world.h"
 
 using namespace engine;
+using ZelvikGames::Kilnworks::GameManager;
 using ZelvikGames::Kilnworks::SaveData;
 
 class RaceManagerTest : public WorldTest {
@@ -115,16 +118,50 @@ TEST_F(RaceManagerTest, JetPackOfTheSelectedPlayer) {
         p->SetActive(false);
         packs.push_back(&p->transform());
     }
+    GameManager::Instance().CurrentPlayer = 2;
     MakeManager([&](TheGameManager& m) { m.Jetpacks = packs; });
-    EXPECT_TRUE(packs[0]->gameObject().activeSelf());
-    EXPECT_FALSE(packs[1]->gameObject().activeSelf());
+    EXPECT_FALSE(packs[0]->gameObject().activeSelf());
+    EXPECT_TRUE(packs[1]->gameObject().activeSelf());
     EXPECT_FALSE(packs[2]->gameObject().activeSelf());
 
     // No jet pack at that index: an error, nothing else.
     Destroy(&gm->gameObject());
     RunFrames(1);
-    MakeManager(nullptr);
-    EXPECT_TRUE(log.Contains("No jet pack for player 1"));
+    GameManager::Instance().CurrentPlayer = 4;
+    MakeManager([&](TheGameManager& m) { m.Jetpacks = packs; });
+    EXPECT_TRUE(log.Contains("No jet pack for player 4 (the scene has 3)"));
+    GameManager::Instance().CurrentPlayer = 0;
+    Destroy(&gm->gameObject());
+    RunFrames(1);
+    MakeManager([&](TheGameManager& m) { m.Jetpacks = packs; });
+    EXPECT_TRUE(log.Contains("No jet pack for player 0"));
+}
+
+// Free flight hides every race-only object; race mode hides none.
+TEST_F(RaceManagerTest, RaceModeObjects) {
+    for (bool raceMode : {true, false}) {
+        SCOPED_TRACE(raceMode);
+        GameManager::Instance().RaceModeOn = raceMode;
+        std::vector<GameObject*> objs{GameObject::Create("Rival"), GameObject::Create("Timer")};
+        MakeManager([&](TheGameManager& m) { m.RaceModeObj = objs; });
+        for (GameObject* go : objs) EXPECT_EQ(go->activeSelf(), raceMode);
+        Destroy(&gm->gameObject());
+        for (GameObject* go : objs) Destroy(go);
+        RunFrames(1);
+    }
+}
+
+// The countdown's end reports the loss once and takes the controls away.
+TEST_F(RaceManagerTest, TimerEndLosesTheRace) {
+    GameObject* racer = GameObject::Create("Player");
+    Player* player = racer->AddComponent<Player>();
+    auto* input = racer->AddComponent<InputManager>();
+    MakeManager([&](TheGameManager& m) { m.ThePlayer = player; });
+    gm->OnTimerEnd();
+    EXPECT_EQ(GameManager::Instance().CurrentGameState, GameManager::GameState::GameLoose);
+    EXPECT_FALSE(input->enabled());
+    gm->OnTimerEnd();
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Game loose is being called multiple times !"));
 }
 
 // The racers' own records are listed (a racer without either component is skipped) and sorted by

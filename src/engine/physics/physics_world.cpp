@@ -362,6 +362,7 @@ void PhysicsWorld::Impl::LinkJoint(Joint& j) {
     Rigidbody* a = j.GetComponent<Rigidbody>();
     Rigidbody* bBody = j.connectedBody_.Get();
     if (!a || !a->state_ || !a->state_->inWorld) return;
+    if (j.connectedBody_.IsDestroyed()) return;  // its partner is gone: no link to the world
     if (bBody && (!bBody->state_ || !bBody->state_->inWorld || bBody == a)) return;
 
     btRigidBody& ra = *a->state_->body;
@@ -670,7 +671,9 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
             }
             b.prev = body.getWorldTransform();
         }
-        if (b.solids.empty() && b.triggers.empty() && !b.warnedNoCollider) {
+        // A kinematic body without colliders is a ragdoll limb at rest, say; a dynamic one is
+        // most likely a mistake.
+        if (!rb->isKinematic_ && b.solids.empty() && b.triggers.empty() && !b.warnedNoCollider) {
             b.warnedNoCollider = true;
             Log::Warning("Rigidbody on '" + rb->gameObject().name() +
                          "' has no collider: it moves but touches nothing");

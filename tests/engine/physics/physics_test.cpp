@@ -407,3 +407,42 @@ TEST_F(PhysicsTest, TweenedKinematicBodyArrivesAndPassesTriggers) {
     EXPECT_NEAR(racer->transform().eulerAngles().y, 90.0f, 0.01f);
     EXPECT_EQ(gate->GetComponent<Recorder>()->enters, std::vector<std::string>{"Player"});
 }
+
+// A racer looking ahead from inside its own capsule sees what is in front, not itself.
+TEST_F(PhysicsTest, RayFromInsideOwnColliderSeesAhead) {
+    GameObject* racer = MakeRacer(0);
+    MakeBox("Finish", "FinishLine", {0, 0, 10}, {10, 10, 1}, false);
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform().SetPosition({3, 0, 0});
+    ball->AddComponent<SphereCollider>([](SphereCollider& s) { s.SetRadius(2); });
+    RunFrames(2);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(racer->transform().position(), {0, 0, 1}, hit, 25));
+    EXPECT_EQ(hit.gameObject()->tag(), "FinishLine");
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.2f, {0, 0, 1}, hit, 25));
+    EXPECT_EQ(hit.gameObject()->tag(), "FinishLine");
+    ASSERT_TRUE(Physics::Raycast({3, 0, 0}, {0, 0, 1}, hit, 25));  // from inside the ball
+    EXPECT_EQ(hit.gameObject()->tag(), "FinishLine");
+}
+
+// A limb whose partner is destroyed drops its link instead of pinning itself to the world.
+TEST_F(PhysicsTest, JointWithDestroyedPartnerLetsGo) {
+    GameObject* upper = GameObject::Create("Upper");
+    upper->AddComponent<SphereCollider>();
+    auto* upperBody = upper->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetIsKinematic(true); });
+    GameObject* lower = GameObject::Create("Lower");
+    lower->transform().SetPosition({0, -2, 0});
+    lower->AddComponent<SphereCollider>();
+    lower->AddComponent<Rigidbody>();
+    auto* joint = lower->AddComponent<HingeJoint>([&](HingeJoint& j) {
+        j.SetConnectedBody(upperBody);
+        j.SetLimits(-45, 45);
+    });
+    RunFor(0.5);
+    EXPECT_TRUE(joint->IsLinked());
+    EXPECT_NEAR(lower->transform().position().y, -2.0f, 0.05f);
+    Destroy(upper);
+    RunFor(1.0);
+    EXPECT_FALSE(joint->IsLinked());
+    EXPECT_LT(lower->transform().position().y, -5.0f);  // falls freely
+}
