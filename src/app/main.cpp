@@ -39,7 +39,6 @@ void SetUp(engine::World& world, const Options& o) {
     app::RegisterSampleScenes();
     app::RegisterGameScenes();
     app::RegisterGameTemplates();
-    // After the kit's placeholder of the same name.
     app::RegisterRaceScene();
 }
 

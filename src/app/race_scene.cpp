@@ -17,6 +17,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/ui.h"
+#include "kilnworks/game_manager.h"
+#include "kilnworks/klw_game_controller.h"
 #include "race/ai.h"
 #include "race/course_data.h"
 #include "race/input_manager.h"
@@ -481,6 +483,11 @@ void BuildRaceScene(const CourseData& course) {
         m.RaceModeObj = raceOnly;
     });
     timer->OnTimerEnd.Add(gm, &TheGameManager::OnTimerEnd);
+
+    // The game kit reaches the level's controller by its tag.
+    GameObject* controller = Make("Game Controller");
+    controller->SetTag(ZelvikGames::Kilnworks::GameManager::kGameControllerTag);
+    controller->AddComponent<ZelvikGames::Kilnworks::KLW_GameController>();
 
     if (endpts.size() < racers.size())
         Log::Error("The course has " + std::to_string(endpts.size()) + " end points for " +

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "kilnworks/game_manager.h"
 #include "kilnworks/save_data.h"
 #include "race/ai.h"
 #include "race/input_manager.h"
-#include "race/kit_link.h"
 #include "race/player.h"
 
 using namespace engine;
+using ZelvikGames::Kilnworks::GameManager;
 using ZelvikGames::Kilnworks::SaveData;
 
 namespace {
@@ -38,7 +39,7 @@ const char* PlaceSuffix(int place) {
 }  // namespace
 
 void TheGameManager::Awake() {
-    SetMode(race_kit::RaceModeOn());
+    SetMode(GameManager::Instance().RaceModeOn);
     SetJetpacks();
     UpdateCoinCount();
 }
@@ -62,7 +63,7 @@ void TheGameManager::SetMode(bool raceMode) {
 }
 
 void TheGameManager::SetJetpacks() {
-    const int player = race_kit::CurrentPlayer();
+    const int player = GameManager::Instance().CurrentPlayer;
     const int index = player - 1;
     if (index < 0 || index >= static_cast<int>(Jetpacks.size()) || !Jetpacks[index]) {
         Log::Error("No jet pack for player " + std::to_string(player) + " (the scene has " +
@@ -118,7 +119,7 @@ void TheGameManager::UpdateCoinCount() {
 }
 
 void TheGameManager::OnTimerEnd() {
-    race_kit::GameLoose(0);
+    GameManager::Instance().GameLoose(0);
     if (ThePlayer)
         if (auto* input = ThePlayer->GetComponent<InputManager>()) input->SetEnabled(false);
 }

@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+#include "app/game_scenes.h"
+#include "app/race_autopilot.h"
+#include "app/race_scene.h"
+#include "engine/anim/animator.h"
+#include "engine/camera/camera.h"
+#include "engine/input/on_screen_button.h"
+#include "engine/input/on_screen_joystick.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "kilnworks/game_manager.h"
+#include "race/course_data.h"
+#include "race/input_manager.h"
+#include "race/pause_time_handler.h"
+#include "race/player.h"
+#include "race/the_game_manager.h"
+#include "race/timer.h"
+#include "test_world.h"
+
+using namespace engine;
+using ZelvikGames::Kilnworks::GameManager;
+
+namespace {
+
+float YawOf(const std::vector<float>& euler) {
+    return euler.size() == 3 ? euler[1] : 0.0f;
+}
+
+bool IsRound(const CourseBlock& b) {
+    return b.shape == "Cylinder" || b.shape == "Capsule";
+}
+
+// Distance from a point to a block standing upright and turned about y only.
+float DistanceToBlock(glm::vec3 p, const CourseBlock& b) {
+    const glm::vec3 c = CourseVec3(b.position);
+    glm::vec3 half = CourseVec3(b.size) * 0.5f;
+    if (IsRound(b)) half.y *= 2.0f;  // the unscaled mesh is 2 units tall
+    const glm::quat turn = glm::angleAxis(glm::radians(YawOf(b.rotation)), glm::vec3(0, 1, 0));
+    const glm::vec3 local = glm::inverse(turn) * (p - c);
+    return glm::length(glm::max(glm::abs(local) - half, glm::vec3(0.0f)));
+}
+
+float TopOf(const CourseBlock& b) {
+    const float h = CourseVec3(b.size).y;
+    return CourseVec3(b.position).y + (IsRound(b) ? h : h / 2);
+}
+
+std::vector<glm::vec3> Polyline(const std::vector<std::vector<float>>& pts) {
+    std::vector<glm::vec3> out;
+    for (const auto& p : pts) out.push_back(CourseVec3(p));
+    return out;
+}
+
+// How many times a polyline crosses a gate's slab within the gate's width and height.
+int Crossings(const std::vector<glm::vec3>& line, const CourseBlock& gate) {
+    const glm::vec3 c = CourseVec3(gate.position);
+    const glm::vec3 size = CourseVec3(gate.size);
+    const glm::quat turn = glm::angleAxis(glm::radians(YawOf(gate.rotation)), glm::vec3(0, 1, 0));
+    int n = 0;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const glm::vec3 a = glm::inverse(turn) * (line[i] - c);
+        const glm::vec3 b = glm::inverse(turn) * (line[i + 1] - c);
+        if ((a.z < 0) == (b.z < 0)) continue;
+        const float t = a.z / (a.z - b.z);
+        const glm::vec3 hit = a + (b - a) * t;
+        if (std::abs(hit.x) <= size.x / 2 && std::abs(hit.y) <= size.y / 2) ++n;
+    }
+    return n;
+}
+
+float Length(const std::vector<glm::vec3>& line) {
+    float l = 0;
+    for (size_t i = 0; i + 1 < line.size(); ++i) l += glm::distance(line[i], line[i + 1]);
+    return l;
+}
+
+}  // namespace
+
+class RaceCourseTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto c = LoadCourse(kCourse);
+        ASSERT_TRUE(c.has_value());
+        course = *c;
+        line.push_back(CourseVec3(course.spawn.position));
+        for (const auto& cp : course.checkpoints) line.push_back(CourseVec3(cp.position));
+    }
+    static constexpr const char* kCourse = "courses/skyline_canyon";
+    CourseData course;
+    std::vector<glm::vec3> line;  // the player's line: spawn, then every checkpoint
+};
+
+TEST_F(RaceCourseTest, EntriesTheRaceNeeds) {
+    EXPECT_EQ(course.checkpoints.size(), 14u);  // 13 and the final one
+    EXPECT_GE(course.gates.size(), 2u);
+    EXPECT_GE(course.endPoints.size(), course.rivals.size() + 1);
+    EXPECT_GE(course.jetpackColors.size(), 3u);  // one per selectable player
+    EXPECT_FALSE(course.rivals.empty());
+    // Enough time to fly the line at cruise speed with room for turns and a crash.
+    EXPECT_GT(course.countdown, Length(line) / 30.0f * 1.5f);
+}
+
+// Everything stays under the ceiling, and the player's line clears every obstacle.
+TEST_F(RaceCourseTest, FlyableUnderTheCeiling) {
+    for (const auto& cp : course.checkpoints)
+        EXPECT_LT(CourseVec3(cp.position).y + cp.size / 2, 105.0f);
+    for (const CourseBlock& b : course.obstacles) {
+        SCOPED_TRACE(b.name);
+        EXPECT_LT(TopOf(b), 105.0f);
+        float nearest = 1e9f;
+        for (size_t i = 0; i + 1 < line.size(); ++i)
+            for (int s = 0; s <= 50; ++s)
+                nearest = std::min(nearest,
+                                   DistanceToBlock(glm::mix(line[i], line[i + 1], s / 50.0f), b));
+        EXPECT_GT(nearest, 6.0f);
+    }
+}
+
+// Each racer's line passes every gate once, and every rival path ends facing the finish object
+// within reach of a 25-unit look ahead.
+TEST_F(RaceCourseTest, GatesAndFinishOnEveryLine) {
+    std::vector<std::vector<glm::vec3>> lines{line};
+    for (const auto& r : course.rivals) lines.push_back(Polyline(r.path));
+    for (size_t l = 0; l < lines.size(); ++l) {
+        SCOPED_TRACE(l);
+        for (const CourseBlock& g : course.gates) EXPECT_EQ(Crossings(lines[l], g), 1) << g.name;
+    }
+    for (const auto& r : course.rivals) {
+        SCOPED_TRACE(r.name);
+        const auto path = Polyline(r.path);
+        const glm::vec3 end = path.back();
+        const glm::vec3 heading = glm::normalize(end - path[path.size() - 2]);
+        bool seen = false;
+        for (float t = 0; t <= 25.0f && !seen; t += 0.25f)
+            seen = DistanceToBlock(end + heading * t, course.finishLine) < 0.01f;
+        EXPECT_TRUE(seen);
+        EXPECT_GT(DistanceToBlock(end, course.finishLine), 1.0f);
+    }
+}
+
+// The rivals fly longer lines than the player, so that cruise and boost can beat them at their
+// speeds (35 for easy, 40 to 44 for difficult), and still make a race of it.
+TEST_F(RaceCourseTest, RivalsCanBeBeaten) {
+    const float player = Length(line) / 30.0f;
+    for (const auto& r : course.rivals) {
+        SCOPED_TRACE(r.name);
+        const float speed = r.difficulty == "Difficult" ? 42.0f : 35.0f;
+        const float rival = Length(Polyline(r.path)) / speed;
+        EXPECT_GT(rival, player * 0.98f);
+        EXPECT_LT(rival, player * 1.4f);
+    }
+}
+
+TEST(RaceCourseCheck, DamagedCoursesAreRefused) {
+    LogCapture log;
+    EXPECT_FALSE(LoadCourse("courses/no_such_course").has_value());
+    CourseData c;
+    c.spawn.position = {0, 1};
+    c.checkpoints.push_back({{0, 0, 10}, {}, 16});
+    c.finishLine = {"FinishLine", "Cube", {0, 0, 20}, {}, {1, 1, 1}, {}};
+    c.ground = {"Ground", "Cube", {0, -1, 0}, {}, {100, 2}, {1, 1, 1, 1, 1}};
+    c.rivals.push_back({"R", "T", "Hard", 20, {}, {{0, 0, 0}}});
+    const std::vector<std::string> expected{
+        "spawn position needs 3 numbers, has 2",
+        "ground size needs 3 numbers, has 2",
+        "ground color needs 3 or 4 numbers, has 5",
+        "rival 0 difficulty must be Easy or Difficult, is Hard",
+        "rival 0 path needs 2 points or more",
+    };
+    EXPECT_EQ(CheckCourse(c), expected);
+}
+
+// The race scene built from a small course: a weave of rings to the north, one gate after the
+// second ring, one rival.
+class RaceSceneTest : public WorldTest {
+  protected:
+    RaceSceneTest() { app::RegisterGameTemplates(); }
+    static CourseData SmallCourse(int rings) {
+        CourseData c;
+        c.countdown = 60;
+        c.spawn = {{0, 20, 0}, {0, 0, 0}};
+        c.player = {"You", "Skyrunners", 1500, 1.6f};
+        c.jetpackColors = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+        for (int i = 0; i < rings; ++i) {
+            const float x = (i % 2 == 0 ? 1.0f : -1.0f) * 6.0f;
+            c.checkpoints.push_back(
+                {{x, 20.0f + static_cast<float>(i), 40.0f * static_cast<float>(i + 1)}, {}, 16});
+        }
+        c.gates.push_back({"Gate", "Cube", {0, 50, 100}, {0, 0, 0}, {200, 100, 4}, {}});
+        c.finishLine = {"FinishLine", "Cube",      {0, 20, 40.0f * static_cast<float>(rings) + 20},
+                        {},           {30, 20, 2}, {}};
+        c.ground = {"Ground", "Cube", {0, -1, 0}, {}, {1000, 2, 1000}, {0.5f, 0.5f, 0.5f}};
+        c.endPoints = {{40, 5, 0}, {45, 5, 0}};
+        c.rivals.push_back({"Rival", "Team", "Easy", 20, {}, {{-30, 20, 0}, {-30, 20, 400}}});
+        return c;
+    }
+    void Build(const CourseData& c) {
+        SceneManager::Register("RaceTest", [c] { app::BuildRaceScene(c); });
+        SceneManager::LoadScene("RaceTest");
+        RunFrames(2);
+        gm = TheGameManager::Instance();
+        ASSERT_NE(gm, nullptr);
+    }
+    TheGameManager* gm = nullptr;
+};
+
+// What the race's components reach is in the scene, named and tagged as they look for it.
+TEST_F(RaceSceneTest, SceneHoldsWhatTheRaceReaches) {
+    Build(SmallCourse(14));
+    GameObject* player = GameObject::FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    auto* rb = player->GetComponent<Rigidbody>();
+    ASSERT_NE(rb, nullptr);
+    EXPECT_EQ(rb->collisionDetectionMode(), CollisionDetectionMode::Continuous);
+    EXPECT_EQ(player->GetComponents<Collider>().size(), 1u);
+    Transform* model = player->transform().GetChild(0);
+    auto* anim = model->gameObject().GetComponent<Animator>();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_FALSE(anim->GetBool("Stand"));
+    for (const char* child : {"Explosion", "Arrow"})
+        EXPECT_NE(player->transform().Find(child), nullptr) << child;
+    EXPECT_FALSE(player->transform().Find("Explosion")->gameObject().activeSelf());
+    EXPECT_TRUE(gm->Jetpacks[0]->gameObject().activeSelf());
+    EXPECT_FALSE(gm->Jetpacks[1]->gameObject().activeSelf());
+    auto* input = player->GetComponent<InputManager>();
+    EXPECT_EQ(input->Particles.size(), 2u);
+    EXPECT_FLOAT_EQ(input->MainCamera->fieldOfView(), 60.0f);
+
+    GameObject* cam = GameObject::FindWithTag("MainCamera");
+    ASSERT_NE(cam, nullptr);
+    EXPECT_NE(cam->GetComponent<Camera>(), nullptr);
+    EXPECT_NE(GameObject::FindWithTag("FinishLine"), nullptr);
+    EXPECT_NE(GameObject::FindWithTag("GameController"), nullptr);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("PositionTrigger").size(), 1u);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Checkpoint").size(), 1u);  // only the shown one
+
+    // Off a device the keyboard is the scene's choice: the touch panel is hidden.
+    auto sticks = FindObjectsOfType<OnScreenJoystick>(true);
+    ASSERT_EQ(sticks.size(), 1u);
+    EXPECT_EQ(sticks[0]->controlName, "Move Joystick");
+    EXPECT_FALSE(input->ControlsPanel->activeSelf());
+    std::vector<std::string> buttons;
+    for (OnScreenButton* b : FindObjectsOfType<OnScreenButton>(true))
+        buttons.push_back(b->controlName);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Roll Left", "Roll Right", "Boost", "Brake"}));
+    auto* pause = FindObjectOfType<Pause_TIme_Handler>(true);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->gameObject().activeSelf());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+
+    EXPECT_EQ(gm->Checkpoints.size(), 14u);
+    EXPECT_TRUE(gm->Checkpoints.back()->gameObject().CompareTag("FinalCheckpoint"));
+    EXPECT_EQ(gm->P_Triggers.size(), 1u);
+    EXPECT_EQ(gm->J_Data.size(), 2u);
+    ASSERT_NE(gm->PositionPlacements, nullptr);
+    EXPECT_FALSE(gm->PositionPlacements->gameObject().activeSelf());
+    EXPECT_EQ(gm->PositionPlacements->childCount(), 2);
+    for (Transform* row : gm->PositionPlacements->children()) EXPECT_EQ(row->childCount(), 4);
+    for (Text* t :
+         {gm->CoinsText, gm->SpeedText, gm->PositionText, gm->CheckpointText, gm->WinPostText})
+        EXPECT_NE(t, nullptr);
+    EXPECT_NE(gm->NosFillBar, nullptr);
+    EXPECT_FALSE(gm->RaceModeObj.empty());
+}
+
+// The countdown's end event reaches the race manager: the race is lost, the controls go.
+TEST_F(RaceSceneTest, CountdownEndLosesTheRace) {
+    CourseData c = SmallCourse(14);
+    c.countdown = 1.0f;
+    Build(c);
+    RunFor(1.5);
+    EXPECT_EQ(GameManager::Instance().CurrentGameState, GameManager::GameState::GameLoose);
+    EXPECT_FALSE(gm->ThePlayer->GetComponent<InputManager>()->enabled());
+    EXPECT_EQ(FindObjectOfType<Timer>()->timerText->text, "00:00");
+}
+
+// Flown by the autopilot through the real physics and triggers: the rings come in order, the text
+// counts over 13, the gate hands out first place.
+TEST_F(RaceSceneTest, CheckpointSequenceFlownThroughTheTriggers) {
+    Build(SmallCourse(7));
+    gm->ThePlayer->gameObject().AddComponent<app::RaceAutopilot>();
+    std::vector<int> seen{gm->CurrentCheckpoint};
+    std::string textAtFive;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (gm->CurrentCheckpoint != seen.back()) seen.push_back(gm->CurrentCheckpoint);
+            if (gm->CurrentCheckpoint == 5 && textAtFive.empty())
+                textAtFive = gm->CheckpointText->text;
+            return gm->CurrentCheckpoint == 6;
+        },
+        60 * 30));
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(textAtFive, "5/13");
+    EXPECT_EQ(gm->CheckpointText->text, "6/13");
+    EXPECT_EQ(gm->PositionText->text, "1/2");
+    EXPECT_EQ(gm->ThePlayer->Data.position, 1);
+    EXPECT_EQ(gm->P_Triggers[0].count, 2);
+    for (size_t i = 0; i < gm->Checkpoints.size(); ++i)
+        EXPECT_EQ(gm->Checkpoints[i]->gameObject().activeSelf(), i == 6);
+}
+
+// A course with fewer rings, gates and end points than the scene expects still runs.
+TEST_F(RaceSceneTest, ShortCourseStaysPlayable) {
+    CourseData c = SmallCourse(2);
+    c.endPoints.clear();
+    c.gates.clear();
+    c.jetpackColors.clear();
+    Build(c);
+    EXPECT_TRUE(log.Contains("The course has 0 end points for 2 racers"));
+    EXPECT_TRUE(log.Contains("No jet pack for player 1"));
+    gm->ThePlayer->gameObject().AddComponent<app::RaceAutopilot>();
+    RunFor(8);
+    EXPECT_EQ(gm->CurrentCheckpoint, 1);
+    EXPECT_EQ(gm->ThePlayer->Data.position, 0);
+}
+
+// The registered scene loads the packaged course.
+TEST_F(RaceSceneTest, GamePlaySceneLoadsThePackagedCourse) {
+    app::RegisterRaceScene();
+    SceneManager::LoadScene(app::kRaceScene);
+    RunFrames(3);
+    ASSERT_NE(TheGameManager::Instance(), nullptr);
+    EXPECT_EQ(TheGameManager::Instance()->Checkpoints.size(), 14u);
+    EXPECT_EQ(TheGameManager::Instance()->J_Data.size(), 4u);
+    for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.message;
+}
