@@ -6,7 +6,6 @@
 #include "engine/tween/tweens.h"
 #include "kilnworks/game_manager.h"
 #include "race/input_manager.h"
-#include "race/kit_link.h"
 #include "race/race_time.h"
 #include "race/the_game_manager.h"
 #include "race/timer.h"
@@ -140,7 +139,7 @@ void Player::ReachedEnd() {
                 if (auto* ps = confetti->gameObject().GetComponent<ParticleSystem>()) ps->Play();
         if (toPodium) gm->Endpts.erase(gm->Endpts.begin());
     }
-    race_kit::ObjectiveComplete();
+    GameManager::Instance().ObjectiveComplete();
     Invoke("EndGame", [this] { EndGame(); }, kStandingsDelay);
 }
 
