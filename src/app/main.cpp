@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "app/autoplay.h"
 #include "app/game_scenes.h"
 #include "app/race_scene.h"
 #include "app/sample_scene.h"
@@ -17,6 +18,9 @@
 #include "engine/render/sdl_input_source.h"
 
 namespace {
+
+// Game seconds an autoplay race may take before it counts as stuck.
+constexpr double kAutoplayLimit = 600.0;
 
 struct Options {
     bool headless = false;
@@ -43,7 +47,9 @@ void SetUp(engine::World& world, const Options& o) {
 }
 
 bool StartScene(const Options& o) {
-    return engine::SceneManager::LoadScene(o.scene.empty() ? app::kSampleScene : o.scene);
+    // The autopilot flies the race; the menus before it are not played yet.
+    const std::string fallback = o.autoplay ? app::kRaceScene : app::kSampleScene;
+    return engine::SceneManager::LoadScene(o.scene.empty() ? fallback : o.scene);
 }
 
 void Report() {
@@ -56,6 +62,16 @@ int RunHeadless(const Options& o) {
     engine::World world(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
     SetUp(world, o);
     if (!StartScene(o)) return 2;
+    if (o.autoplay) {
+        app::UseAutopilot();
+        const app::RaceResult result = app::FlyRace(world, o.seconds.value_or(kAutoplayLimit));
+        world.Quit();
+        std::printf("%s\n", result.ToJson().c_str());
+        if (!result.ended)
+            std::fprintf(stderr, "skyrunner: the race did not end within %.0f s of game time\n",
+                         o.seconds.value_or(kAutoplayLimit));
+        return result.ended ? 0 : 1;
+    }
     const double limitSeconds = o.seconds.value_or(o.frames ? 1e12 : 4.5);
     const int limitFrames = o.frames.value_or(INT32_MAX);
     for (int i = 0; i < limitFrames && engine::Time::unscaledTime() < limitSeconds; ++i) {
@@ -84,7 +100,10 @@ int RunWindowed(const Options& o) {
         return -1;
     }
     frontEnd.FitScreen();
-    engine::Input::SetSource(std::make_unique<engine::render::SdlInputSource>(frontEnd));
+    if (o.autoplay)
+        app::UseAutopilot();
+    else
+        engine::Input::SetSource(std::make_unique<engine::render::SdlInputSource>(frontEnd));
     if (!StartScene(o)) return 2;
     const int limitFrames = o.frames.value_or(INT32_MAX);
     const double limitSeconds = o.seconds.value_or(1e12);

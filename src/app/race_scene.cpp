@@ -208,6 +208,12 @@ PlayerParts BuildPlayer(const CourseData& course) {
     go->AddComponent<Player>([&](Player& p) {
         p.Data.SkyrunnerName = course.player.name;
         p.Data.TeamName = course.player.team;
+        p.ExplosionParticles = explosion;
+        p.Arrow = &arrow->transform();
+        // The jet pack that the race manager shows for the selected player.
+        const int chosen = ZelvikGames::Kilnworks::GameManager::Instance().CurrentPlayer - 1;
+        if (chosen >= 0 && chosen < static_cast<int>(parts.jetpacks.size()))
+            p.Jetpack = &parts.jetpacks[static_cast<size_t>(chosen)]->gameObject();
     });
     return parts;
 }

@@ -119,6 +119,8 @@ void TheGameManager::UpdateCoinCount() {
 }
 
 void TheGameManager::OnTimerEnd() {
+    // A finished player has won; a late countdown end changes nothing.
+    if (ThePlayer && ThePlayer->HasFinished()) return;
     GameManager::Instance().GameLoose(0);
     if (ThePlayer)
         if (auto* input = ThePlayer->GetComponent<InputManager>()) input->SetEnabled(false);

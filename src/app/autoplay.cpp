@@ -1,0 +1,89 @@
+#include "app/autoplay.h"
+
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "kilnworks/game_manager.h"
+#include "kilnworks/save_data.h"
+#include "race/autopilot.h"
+#include "race/player.h"
+#include "race/the_game_manager.h"
+
+namespace app {
+using namespace engine;
+using ZelvikGames::Kilnworks::GameManager;
+using ZelvikGames::Kilnworks::SaveData;
+
+namespace {
+// Frames allowed for the scene to come up.
+constexpr int kSceneFrames = 600;
+
+int Coins() {
+    return SaveData::Instance ? SaveData::Instance->Coins : 0;
+}
+}  // namespace
+
+std::string RaceResult::ToJson() const {
+    nlohmann::ordered_json j;
+    j["place"] = place;
+    j["time"] = std::round(time * 1000.0) / 1000.0;
+    j["coins"] = coins;
+    j["checkpoints"] = checkpoints;
+    j["crashes"] = crashes;
+    j["finished"] = finished;
+    return j.dump();
+}
+
+void UseAutopilot() {
+    Input::SetSource(std::make_unique<Autopilot>());
+}
+
+RaceResult FlyRace(World& world, double limitSeconds) {
+    RaceResult r;
+    const double start = Time::unscaledTime();
+    auto over = [&] { return Time::unscaledTime() - start >= limitSeconds || world.QuitRequested(); };
+    for (int i = 0; i < kSceneFrames && !TheGameManager::Instance() && !over(); ++i) world.Tick();
+    TheGameManager* gm = TheGameManager::Instance();
+    Player* player = gm ? gm->ThePlayer : nullptr;
+    if (!player) {
+        Log::Error("Autoplay: no race with a player racer in the scene");
+        r.simulatedSeconds = Time::unscaledTime() - start;
+        return r;
+    }
+    // The save is read once per run; a race started on its own reads it here.
+    if (!SaveData::Instance) GameManager::Instance().InitializeGame();
+    Handle<Player> racer(player);
+    Handle<TheGameManager> manager(gm);
+    world.Tick();  // the first frame takes the coins that the scene's start-up loaded
+    const int coinsBefore = Coins();
+    bool wasDead = player->isDead;
+    auto lost = [] {
+        return GameManager::Instance().CurrentGameState == GameManager::GameState::GameLoose;
+    };
+    while (!over() && racer && !racer->HasFinished() && !lost()) {
+        world.Tick();
+        if (!racer) break;
+        if (racer->isDead && !wasDead) ++r.crashes;
+        wasDead = racer->isDead;
+    }
+    if (racer && racer->HasFinished()) {
+        // The standings come 3 s after the finish.
+        while (!over() && manager && manager->PositionPlacements &&
+               !manager->PositionPlacements->gameObject().activeSelf())
+            world.Tick();
+    }
+    r.simulatedSeconds = Time::unscaledTime() - start;
+    if (!racer || !manager) return r;
+    r.finished = racer->HasFinished();
+    r.ended = r.finished || lost();
+    r.place = racer->Data.position;
+    r.time = racer->SW.Elapsed().totalSeconds;
+    r.coins = Coins() - coinsBefore;
+    r.checkpoints = manager->CurrentCheckpoint + (r.finished ? 1 : 0);
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+// The outcome of one race flown by the autopilot.
+struct RaceResult {
+    int place = 0;        // the place the player recorded at the position gates
+    double time = 0;      // the player's race time in seconds
+    int coins = 0;        // coins earned in the race
+    int checkpoints = 0;  // checkpoints passed, the final one included
+    int crashes = 0;
+    bool finished = false;
+    // The race ended (finish, countdown end or loss) before the time limit.
+    bool ended = false;
+    double simulatedSeconds = 0;  // game time the run took
+
+    // One line: {"place":..,"time":..,"coins":..,"checkpoints":..,"crashes":..,"finished":..}
+    std::string ToJson() const;
+};
+
+// Makes the autopilot the world's input source.
+void UseAutopilot();
+// Ticks the world, which has the race scene loading or loaded, until the race ends for the
+// player (the finish with its standings, or a loss) or `limitSeconds` of simulated (unscaled) time have passed.
+RaceResult FlyRace(engine::World& world, double limitSeconds);
+
+}  // namespace app
