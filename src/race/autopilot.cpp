@@ -45,8 +45,11 @@ glm::vec2 RectCentre(GameObject& go) {
 
 bool Autopilot::Clear(const glm::vec3& from, const glm::vec3& dir, float range) const {
     RaycastHit hit;
-    // Triggers (checkpoints, gates) are flown through; only solids matter.
-    return !Physics::SphereCast(from, kProbeRadius, dir, hit, range, false);
+    // Start clear of the racer's own body (a sweep that begins overlapping a shape costs a
+    // penetration solve and reports nothing); triggers are flown through, only solids matter.
+    const float skip = kProbeRadius + kProbeClearance;
+    if (range <= skip) return true;
+    return !Physics::SphereCast(from + dir * skip, kProbeRadius, dir, hit, range - skip, false);
 }
 
 glm::vec3 Autopilot::AvoidObstacles(const glm::vec3& from, const glm::vec3& want, float range,

@@ -27,6 +27,8 @@ class Autopilot final : public engine::InputSource {
 
     // Radius of the sphere swept ahead; a little wider than the racer.
     static constexpr float kProbeRadius = 2.5f;
+    // How far ahead of the racer's centre the swept sphere's near side starts: past its body.
+    static constexpr float kProbeClearance = 1.5f;
     // Pointer id of the finger on the touch controls (well away from the mouse's 0).
     static constexpr int kFinger = 41;
 

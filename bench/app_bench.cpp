@@ -1,0 +1,64 @@
+// A whole race on the packaged course, headless, flown by the autopilot through the input
+// path: scene build, countdown, the player's and the rivals' flight, the finish and the
+// standings. Prints simulated race seconds per wall second and the peak resident memory.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/autoplay.h"
+#include "app/game_scenes.h"
+#include "app/race_scene.h"
+#include "engine/engine.h"
+#include "kilnworks/save_data.h"
+
+namespace {
+using namespace engine;
+
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void BM_AutopilotRace(benchmark::State& state) {
+    const auto dataDir = std::filesystem::temp_directory_path() / "skyrunner-app-bench";
+    double simulated = 0, wall = 0;
+    bool allFinished = true;
+    for (auto _ : state) {
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        ZelvikGames::Kilnworks::SaveData::Instance.reset();
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            World world(std::make_unique<VirtualClock>(1.0 / 60.0));
+            world.app().persistentDataPath = dataDir.string();
+            app::RegisterGameScenes();
+            app::RegisterGameTemplates();
+            app::RegisterRaceScene();
+            SceneManager::LoadScene(app::kRaceScene);
+            app::UseAutopilot();
+            const app::RaceResult r = app::FlyRace(world, 600.0);
+            allFinished = allFinished && r.finished;
+            simulated += r.simulatedSeconds;
+            world.Quit();
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    ZelvikGames::Kilnworks::SaveData::Instance.reset();
+    const double ratio = simulated / wall;
+    const double rss = PeakResidentMegabytes();
+    state.counters["sim_per_real"] = ratio;
+    state.counters["peak_rss_MB"] = rss;
+    std::printf("autopilot race: %.1f s simulated in %.3f s wall: %.0fx real time (target >= 600x); "
+                "peak resident memory %.1f MB (target <= 80 MB)%s\n",
+                simulated, wall, ratio, rss, allFinished ? "" : "; a race did not finish");
+}
+BENCHMARK(BM_AutopilotRace)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
