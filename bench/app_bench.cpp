@@ -53,9 +53,10 @@ void BM_AutopilotRace(benchmark::State& state) {
     const double rss = PeakResidentMegabytes();
     state.counters["sim_per_real"] = ratio;
     state.counters["peak_rss_MB"] = rss;
-    std::printf("autopilot race: %.1f s simulated in %.3f s wall: %.0fx real time (target >= 600x); "
-                "peak resident memory %.1f MB (target <= 80 MB)%s\n",
-                simulated, wall, ratio, rss, allFinished ? "" : "; a race did not finish");
+    std::printf(
+        "autopilot race: %.1f s simulated in %.3f s wall: %.0fx real time (target >= 600x); "
+        "peak resident memory %.1f MB (target <= 80 MB)%s\n",
+        simulated, wall, ratio, rss, allFinished ? "" : "; a race did not finish");
 }
 BENCHMARK(BM_AutopilotRace)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -44,7 +44,9 @@ void UseAutopilot() {
 RaceResult FlyRace(World& world, double limitSeconds) {
     RaceResult r;
     const double start = Time::unscaledTime();
-    auto over = [&] { return Time::unscaledTime() - start >= limitSeconds || world.QuitRequested(); };
+    auto over = [&] {
+        return Time::unscaledTime() - start >= limitSeconds || world.QuitRequested();
+    };
     for (int i = 0; i < kSceneFrames && !TheGameManager::Instance() && !over(); ++i) world.Tick();
     TheGameManager* gm = TheGameManager::Instance();
     Player* player = gm ? gm->ThePlayer : nullptr;

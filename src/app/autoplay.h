@@ -26,7 +26,8 @@ struct RaceResult {
 // Makes the autopilot the world's input source.
 void UseAutopilot();
 // Ticks the world, which has the race scene loading or loaded, until the race ends for the
-// player (the finish with its standings, or a loss) or `limitSeconds` of simulated (unscaled) time have passed.
+// player (the finish with its standings, or a loss) or `limitSeconds` of simulated (unscaled) time
+// have passed.
 RaceResult FlyRace(engine::World& world, double limitSeconds);
 
 }  // namespace app

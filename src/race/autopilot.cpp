@@ -61,9 +61,9 @@ glm::vec3 Autopilot::AvoidObstacles(const glm::vec3& from, const glm::vec3& want
     static constexpr std::array<float, 6> kAngles{15, 30, 45, 60, 80, 100};
     for (float a : kAngles) {
         const float r = a / kDegrees;
-        const glm::vec3 options[] = {
-            glm::angleAxis(r, up) * want, glm::angleAxis(-r, up) * want,
-            glm::angleAxis(-r, side) * want, glm::angleAxis(r, side) * want};
+        const glm::vec3 options[] = {glm::angleAxis(r, up) * want, glm::angleAxis(-r, up) * want,
+                                     glm::angleAxis(-r, side) * want,
+                                     glm::angleAxis(r, side) * want};
         for (const glm::vec3& d : options)
             if (Clear(from, d, range)) return d;
     }
@@ -147,8 +147,7 @@ void Autopilot::HoldButton(const std::string& name, int finger, bool hold, bool&
     if (hold == held) return;
     OnScreenButton* button = OnScreenInput::FindButton(name);
     if (hold && !button) return;
-    const glm::vec2 at = button ? RectCentre(button->gameObject())
-                                : glm::vec2(0.0f);
+    const glm::vec2 at = button ? RectCentre(button->gameObject()) : glm::vec2(0.0f);
     if (hold)
         EventSystem::current().PointerDown(finger, at);
     else

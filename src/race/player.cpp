@@ -140,7 +140,8 @@ void Player::ReachedEnd() {
         if (toPodium) gm->Endpts.erase(gm->Endpts.begin());
     }
     GameManager::Instance().ObjectiveComplete();
-    Invoke("EndGame", [this] { EndGame(); }, kStandingsDelay);
+    Invoke(
+        "EndGame", [this] { EndGame(); }, kStandingsDelay);
 }
 
 void Player::EndAnimation() {

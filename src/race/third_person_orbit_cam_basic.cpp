@@ -41,8 +41,7 @@ void ThirdPersonOrbitCamBasic::Update() {
     const glm::quat aim = race_math::FromEuler({-angleV, angleH, 0.0f});
     cam->SetRotation(aim);
     if (camera_)
-        camera_->fieldOfView +=
-            (targetFOV - camera_->fieldOfView) * race_math::Clamp01(dt);
+        camera_->fieldOfView += (targetFOV - camera_->fieldOfView) * race_math::Clamp01(dt);
 
     const glm::vec3 base = player->position() + yaw * targetPivotOffset;
     glm::vec3 o = targetCamOffset;

@@ -30,15 +30,16 @@ class RivalTest : public WorldTest {
     }
 
     void MakeManager(int gates, int endPoints) {
-        gm = GameObject::Create("Race Manager")->AddComponent<TheGameManager>([&](TheGameManager& m) {
-            m.P_Triggers.assign(static_cast<size_t>(gates), PositionTriggers{});
-            for (int i = 0; i < endPoints; ++i) {
-                GameObject* e = GameObject::Create("End " + std::to_string(i));
-                e->transform().SetPosition({200.0f + 10.0f * static_cast<float>(i), 0, 0});
-                m.Endpts.push_back(&e->transform());
-            }
-            ends = m.Endpts;
-        });
+        gm = GameObject::Create("Race Manager")
+                 ->AddComponent<TheGameManager>([&](TheGameManager& m) {
+                     m.P_Triggers.assign(static_cast<size_t>(gates), PositionTriggers{});
+                     for (int i = 0; i < endPoints; ++i) {
+                         GameObject* e = GameObject::Create("End " + std::to_string(i));
+                         e->transform().SetPosition({200.0f + 10.0f * static_cast<float>(i), 0, 0});
+                         m.Endpts.push_back(&e->transform());
+                     }
+                     ends = m.Endpts;
+                 });
     }
 
     void MakeGate(float z) {
@@ -54,8 +55,9 @@ class RivalTest : public WorldTest {
     AI* MakeRival(const std::string& name, float x, float speed,
                   AI::AI_Type difficulty = AI::AI_Type::Easy) {
         GameObject* pathGo = GameObject::Create(name + " Path");
-        auto* path = pathGo->AddComponent<SplinePath>(
-            [&](SplinePath& p) { p.SetPoints({{x, 0, 0}, {x, 0, 400}}); });
+        auto* path = pathGo->AddComponent<SplinePath>([&](SplinePath& p) {
+            p.SetPoints({{x, 0, 0}, {x, 0, 400}});
+        });
         GameObject* go = GameObject::Create(name);
         go->transform().SetPosition({x, 0, 0});
         GameObject* model = GameObject::Create("Model");
@@ -85,8 +87,8 @@ TEST_F(RivalTest, RivalsFinishInPathOrderAndTakeTheEndPointsInTurn) {
     ASSERT_TRUE(RunUntil(
         [&] {
             for (AI* a : {fast, slow, middle})
-                if (a->IsEnded && std::find(order.begin(), order.end(), a->Data.SkyrunnerName) ==
-                                      order.end())
+                if (a->IsEnded &&
+                    std::find(order.begin(), order.end(), a->Data.SkyrunnerName) == order.end())
                     order.push_back(a->Data.SkyrunnerName);
             return order.size() == 3;
         },

@@ -97,20 +97,21 @@ class PlayerTest : public WorldTest {
 
         std::vector<Transform*> racers{&racer->transform()};
         for (int i = 0; i < 3; ++i) racers.push_back(&GameObject::Create("Rival")->transform());
-        gm = GameObject::Create("Race Manager")->AddComponent<TheGameManager>([&](TheGameManager& m) {
-            m.P_Triggers.assign(static_cast<size_t>(gates), PositionTriggers{});
-            m.Checkpoints = std::move(checkpoints);
-            m.ThePlayer = player;
-            m.Confetti1 = &confetti->transform();
-            m.Timer = &timerGo->transform();
-            m.PositionPlacements = &table->transform();
-            m.Endpts = ends;
-            m.Players = racers;
-            m.CoinsText = MakeText("Coins");
-            m.PositionText = MakeText("Position");
-            m.CheckpointText = MakeText("Checkpoints");
-            m.WinPostText = MakeText("Win Post");
-        });
+        gm = GameObject::Create("Race Manager")
+                 ->AddComponent<TheGameManager>([&](TheGameManager& m) {
+                     m.P_Triggers.assign(static_cast<size_t>(gates), PositionTriggers{});
+                     m.Checkpoints = std::move(checkpoints);
+                     m.ThePlayer = player;
+                     m.Confetti1 = &confetti->transform();
+                     m.Timer = &timerGo->transform();
+                     m.PositionPlacements = &table->transform();
+                     m.Endpts = ends;
+                     m.Players = racers;
+                     m.CoinsText = MakeText("Coins");
+                     m.PositionText = MakeText("Position");
+                     m.CheckpointText = MakeText("Checkpoints");
+                     m.WinPostText = MakeText("Win Post");
+                 });
         RunFrames(1);
     }
 
@@ -168,28 +169,31 @@ TEST_F(PlayerTest, CheckpointsAndGatesCountInCourseOrder) {
     EXPECT_EQ(gm->P_Triggers[1].count, 4);
 }
 
-TEST_F(PlayerTest, AnyContactButTheFinishLineIsACrash) {
-    struct Case {
-        const char* tag;
-        bool crash;
-    };
-    for (Case c : {Case{"FinishLine", false}, Case{"Untagged", true}, Case{"AI", true}}) {
-        SCOPED_TRACE(c.tag);
-        for (GameObject* go : FindObjectsOfType<GameObject>()) Destroy(go);
-        RunFrames(1);
-        ends.clear();
-        Transform* wall = Volume(c.tag, {0, 0, 20}, false);
-        Build({Volume("Checkpoint", {0, 0, 200})});
-        RunFor(1.5);
-        EXPECT_EQ(player->isDead, c.crash);
-        EXPECT_EQ(flight->enabled(), !c.crash);
-        EXPECT_EQ(explosion->activeSelf(), c.crash);
-        EXPECT_EQ(jetpack->activeSelf(), !c.crash);
-        // The racer's body stays as it was: the crash without a ragdoll or a revive is only that.
-        EXPECT_FALSE(Lost());
-        EXPECT_LT(racer->transform().position().z, wall->position().z);
-    }
+// What the racer flies into, by tag, and whether that is a crash.
+struct ContactCase {
+    const char* tag;
+    bool crash;
+};
+class PlayerContactTest : public PlayerTest, public ::testing::WithParamInterface<ContactCase> {};
+
+TEST_P(PlayerContactTest, AnyContactButTheFinishLineIsACrash) {
+    const ContactCase c = GetParam();
+    Transform* wall = Volume(c.tag, {0, 0, 20}, false);
+    Build({Volume("Checkpoint", {0, 0, 200})});
+    RunFor(1.5);
+    EXPECT_EQ(player->isDead, c.crash);
+    EXPECT_EQ(flight->enabled(), !c.crash);
+    EXPECT_EQ(explosion->activeSelf(), c.crash);
+    EXPECT_EQ(jetpack->activeSelf(), !c.crash);
+    // Without a ragdoll or a revive on the racer the crash is only that: no loss yet.
+    EXPECT_FALSE(Lost());
+    EXPECT_LT(racer->transform().position().z, wall->position().z);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tags, PlayerContactTest,
+                         ::testing::Values(ContactCase{"FinishLine", false},
+                                           ContactCase{"Untagged", true}, ContactCase{"AI", true}),
+                         [](const auto& info) { return std::string(info.param.tag); });
 
 TEST_F(PlayerTest, FinishPaysOnceSavesAndShowsTheStandingsLater) {
     Transform* final = Volume("FinalCheckpoint", {0, 0, 45});
@@ -215,7 +219,8 @@ TEST_F(PlayerTest, FinishPaysOnceSavesAndShowsTheStandingsLater) {
 
     // A second finish, by the trigger or called, pays nothing more.
     player->ReachedEnd();
-    player->OnTriggerEnter(*Volume("FinalCheckpoint", {0, 50, 0})->gameObject().GetComponent<Collider>());
+    player->OnTriggerEnter(
+        *Volume("FinalCheckpoint", {0, 50, 0})->gameObject().GetComponent<Collider>());
     EXPECT_EQ(Coins(), 1500);
     EXPECT_EQ(gm->Endpts.size(), 1u);
 
@@ -269,8 +274,9 @@ TEST_F(PlayerTest, NothingChangesOnADecidedLevel) {
     Volume("Untagged", {0, 0, 60}, false);
     Build({cp, final}, 0, 2);
     GameObject* pathGo = GameObject::Create("Path");
-    auto* path = pathGo->AddComponent<SplinePath>(
-        [](SplinePath& p) { p.SetPoints({{30, 0, 0}, {30, 0, 400}}); });
+    auto* path = pathGo->AddComponent<SplinePath>([](SplinePath& p) {
+        p.SetPoints({{30, 0, 0}, {30, 0, 400}});
+    });
     GameObject* finish = GameObject::Create("FinishLine");
     finish->SetTag("FinishLine");
     finish->transform().SetPosition({30, 0, 60});
