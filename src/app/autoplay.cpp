@@ -47,6 +47,8 @@ RaceResult FlyRace(World& world, double limitSeconds) {
     auto over = [&] {
         return Time::unscaledTime() - start >= limitSeconds || world.QuitRequested();
     };
+    // A scene load asked for happens at the end of a frame: until then an earlier race may stand.
+    world.Tick();
     for (int i = 0; i < kSceneFrames && !TheGameManager::Instance() && !over(); ++i) world.Tick();
     TheGameManager* gm = TheGameManager::Instance();
     Player* player = gm ? gm->ThePlayer : nullptr;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/autoplay.h"
+#include "app/fly_test_scene.h"
 #include "app/game_scenes.h"
 #include "app/race_scene.h"
 #include "app/sample_scene.h"
@@ -44,6 +45,7 @@ void SetUp(engine::World& world, const Options& o) {
     app::RegisterGameScenes();
     app::RegisterGameTemplates();
     app::RegisterRaceScene();
+    app::RegisterFlyTestScene();
 }
 
 bool StartScene(const Options& o) {

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/autoplay.h"
+#include "app/game_scenes.h"
+#include "app/race_scene.h"
+#include "engine/engine.h"
+#include "kilnworks/game_manager.h"
+#include "kilnworks/save_data.h"
+#include "race/autopilot.h"
+#include "race/course_data.h"
+#include "race/input_manager.h"
+#include "race/player.h"
+#include "race/the_game_manager.h"
+#include "test_world.h"
+
+using namespace engine;
+using ZelvikGames::Kilnworks::SaveData;
+
+class AutoplayTest : public WorldTest {
+  protected:
+    AutoplayTest() {
+        SaveData::Instance.reset();
+        app::RegisterGameScenes();
+        app::RegisterRaceScene();
+    }
+    ~AutoplayTest() override { SaveData::Instance.reset(); }
+
+    app::RaceResult Fly(const std::string& scene, double limit = 600) {
+        SceneManager::LoadScene(scene);
+        app::UseAutopilot();
+        return app::FlyRace(world(), limit);
+    }
+};
+
+TEST_F(AutoplayTest, AWholeRaceOnThePackagedCourseFinishesWithinTheCountdown) {
+    app::RegisterGameTemplates();
+    const auto course = LoadCourse(app::kDefaultCourse);
+    ASSERT_TRUE(course);
+    const app::RaceResult r = Fly(app::kRaceScene);
+    EXPECT_TRUE(r.finished);
+    EXPECT_TRUE(r.ended);
+    EXPECT_GE(r.place, 1);
+    EXPECT_LE(r.place, static_cast<int>(course->rivals.size()) + 1);
+    EXPECT_LT(r.time, course->countdown);
+    EXPECT_EQ(r.checkpoints, static_cast<int>(course->checkpoints.size()));
+    EXPECT_EQ(r.coins, 500);
+    EXPECT_EQ(r.crashes, 0);
+
+    const auto j = nlohmann::json::parse(r.ToJson());
+    EXPECT_EQ(j.size(), 6u);
+    EXPECT_EQ(j["place"], r.place);
+    EXPECT_EQ(j["finished"], true);
+    EXPECT_EQ(j["checkpoints"], r.checkpoints);
+    EXPECT_NEAR(j["time"].get<double>(), r.time, 1e-3);
+    EXPECT_EQ(r.ToJson().find('\n'), std::string::npos);
+}
+
+// A course of another shape: a wall straight across the line between two rings, a ring to the
+// side and one back behind the start.
+CourseData OwnCourse() {
+    CourseData c;
+    c.countdown = 120;
+    c.spawn = {{0, 30, 0}, {0, 0, 0}};
+    c.player = {"You", "Skyrunners", 1500, 1.6f};
+    c.jetpackColors = {{1, 0, 0}};
+    c.checkpoints = {{{0, 30, 60}, {}, 18},
+                     {{0, 30, 200}, {}, 18},
+                     {{120, 40, 260}, {0, 90, 0}, 18},
+                     {{60, 30, -40}, {0, 180, 0}, 18}};
+    c.obstacles.push_back({"Wall", "Cube", {0, 40, 130}, {}, {40, 80, 4}, {}});
+    c.obstacles.push_back({"Pillar", "Cylinder", {90, 30, 120}, {}, {10, 30, 10}, {}});
+    c.finishLine = {"FinishLine", "Cube", {60, 30, -80}, {}, {30, 20, 2}, {}};
+    c.ground = {"Ground", "Cube", {0, -1, 0}, {}, {2000, 2, 2000}, {}};
+    c.endPoints = {{0, 5, -100}, {5, 5, -100}};
+    c.rivals.push_back({"Rival", "Team", "Easy", 20, {}, {{-60, 30, 0}, {-60, 30, 300}}});
+    return c;
+}
+
+TEST_F(AutoplayTest, FliesRoundObstaclesOnACourseOfItsOwnWhicheverWayThePitchGoes) {
+    for (bool invert : {false, true}) {
+        SCOPED_TRACE(invert ? "inverted pitch" : "plain pitch");
+        const CourseData c = OwnCourse();
+        ASSERT_TRUE(CheckCourse(c).empty());
+        SceneManager::Register("Custom Course", [c] { app::BuildRaceScene(c); });
+        ZelvikGames::Kilnworks::GameManager::Instance().InitializeGame();
+        SaveData::Instance->InvertAxis = invert;
+        SceneManager::LoadScene("Custom Course");
+        app::UseAutopilot();
+        const app::RaceResult r = app::FlyRace(world(), 600);
+        EXPECT_TRUE(r.finished);
+        EXPECT_EQ(r.crashes, 0);
+        EXPECT_EQ(r.checkpoints, 4);
+        EXPECT_LT(r.time, c.countdown);
+        ZelvikGames::Kilnworks::GameManager::Instance().CurrentGameState = {};
+    }
+}
+
+// As on a phone: the autopilot's finger on the on-screen joystick and buttons.
+TEST_F(AutoplayTest, FliesWithTheTouchControls) {
+    world().app().device = true;
+    const app::RaceResult r = Fly(app::kRaceScene);
+    TheGameManager* gm = TheGameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(gm->ThePlayer->GetComponent<InputManager>()->CurrentControls,
+              InputManager::Controls::Mobile);
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.checkpoints, 14);
+}
+
+TEST_F(AutoplayTest, ARaceStillRunningAtTheLimitHasNotEnded) {
+    const app::RaceResult r = Fly(app::kRaceScene, 5);
+    EXPECT_FALSE(r.ended);
+    EXPECT_FALSE(r.finished);
+    EXPECT_NEAR(r.simulatedSeconds, 5, 0.05);
+}
+
+TEST_F(AutoplayTest, WithoutARaceThereIsNothingToFly) {
+    app::RaceResult r = Fly("MainMenu", 3);
+    EXPECT_FALSE(r.ended);
+    EXPECT_TRUE(log.Contains("Autoplay: no race with a player racer in the scene"));
+}
