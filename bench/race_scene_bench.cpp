@@ -1,0 +1,86 @@
+// The race scene on the packaged course, stepped headless on the virtual clock with the autopilot
+// flying and the rivals on their paths: simulated seconds per real second for the whole scene,
+// and heap allocations per frame once the race is under way.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "app/game_scenes.h"
+#include "app/race_autopilot.h"
+#include "app/race_scene.h"
+#include "engine/engine.h"
+#include "race/player.h"
+#include "race/the_game_manager.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+// Counting allocator: malloc/free underneath on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+using namespace engine;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Race {
+    LogCapture quiet;
+    World world{std::make_unique<VirtualClock>(kFrame)};
+    Race() {
+        app::RegisterGameTemplates();
+        app::RegisterRaceScene();
+        SceneManager::LoadScene(app::kRaceScene);
+        world.RunFrames(2);
+        if (TheGameManager* gm = TheGameManager::Instance())
+            if (gm->ThePlayer) gm->ThePlayer->gameObject().AddComponent<app::RaceAutopilot>();
+        // Past the start: rivals at their race speed, tweens and lists at their working sizes.
+        world.RunFor(8.0);
+    }
+};
+
+// One iteration is one frame (1/60 s of game time).
+void BM_RaceSceneFrame(benchmark::State& state) {
+    Race race;
+    long long allocs = 0;
+    long long frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const long long before = g_allocations.load(std::memory_order_relaxed);
+        race.world.Tick();
+        allocs += g_allocations.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    const double real =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double simulated = static_cast<double>(frames) * kFrame;
+    state.counters["sim_x_realtime"] = simulated / real;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    std::printf(
+        "race scene: %.0f simulated seconds per real second (target 600), %.3f heap "
+        "allocations per frame (target 0) over %lld frames\n",
+        simulated / real, static_cast<double>(allocs) / static_cast<double>(frames), frames);
+}
+// 40 s of racing: from 8 s after the start to 48 s, the race still on.
+BENCHMARK(BM_RaceSceneFrame)->Iterations(2400)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
