@@ -120,6 +120,35 @@ TEST_F(SaveSystemTest, ScrambleAndKeyMatchAnIndependentComputation) {
     }
 }
 
+// The save file's own writer and reader agree with the engine's JSON writer and reader.
+TEST_F(SaveSystemTest, FileTextIsTheEngineWritersTextForUnusualValues) {
+    const int32_t key = ExpectedKey(4107);
+    std::vector<SaveData> records(5, Progress());
+    records[1].MusicVolume = 1e-7f;
+    records[1].SFXVolume = 0.1f;
+    records[1].Coins = INT32_MIN;
+    records[1].PlayersData.clear();
+    records[2].hashOfSaveData = std::string("q\"\\\n\x01\x7f/", 8);
+    records[3].SFXVolume = 3.4e38f;
+    records[3].GraphicsQuality = -7;
+    records[4].hashOfSaveData = "caf\xc3\xa9 \xf0\x9f\x9a\x80 \xff";  // invalid UTF-8 at the end
+    for (const SaveData& r : records) {
+        const std::string json = engine::Json::Write(r);
+        SCOPED_TRACE(json);
+        SaveData back;
+        ASSERT_TRUE(KLW_SaveSystem::DecodeSaveFile(KLW_SaveSystem::EncodeSaveFile(r), back));
+        SaveData viaEngine;
+        ASSERT_TRUE(engine::Json::Read(json, viaEngine));
+        viaEngine.ClampToValidRanges();
+        EXPECT_EQ(back, viaEngine);
+        const bool ascii = std::all_of(json.begin(), json.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii) {
+            EXPECT_EQ(KLW_SaveSystem::EncodeSaveFile(r), ExpectedFile(json, key));
+        }
+    }
+}
+
 // One project id per class of key: which UTF-8 forms the scrambled units take, NUL units, the
 // surrogate range and a first unit of U+FEFF (what a byte-order mark looks like).
 TEST_F(SaveSystemTest, EveryKeyClassRoundTripsByteExact) {
