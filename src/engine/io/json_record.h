@@ -226,11 +226,12 @@ bool ReadRecord(const nlohmann::json& j, T& rec, ReadContext& ctx) {
     }
     // Lenient: walk the text's keys once and match each to a field regardless of case; null
     // means absent, and a bad member only costs a warning.
-    for (const auto& [key, value] : obj) {
+    for (const auto& item : obj) {
+        const nlohmann::json& value = item.second;
         if (value.is_null()) continue;
         std::apply(
             [&](const auto&... f) {
-                (void)((KeyEqualsIgnoreCase(key, f.key) &&
+                (void)((KeyEqualsIgnoreCase(item.first, f.key) &&
                         (ctx.PushKey(f.key), ReadValue(value, rec.*(f.member), ctx), ctx.Pop(),
                          true)) ||
                        ...);
@@ -263,8 +264,11 @@ bool ReadValue(const nlohmann::json& j, T& v, ReadContext& ctx) {
         for (size_t i = 0; i < arr.size(); ++i) {
             typename T::value_type e{};
             ctx.PushIndex(i);
-            // Lenient: an element of the wrong kind is left out, the rest of the list is kept.
-            const bool ok = !(ctx.lenient() && arr[i].is_null()) && ReadValue(arr[i], e, ctx);
+            // Lenient: an element of the wrong kind (or a null where the element cannot be
+            // absent) is left out, the rest of the list is kept.
+            constexpr bool nullable = IsOptional<typename T::value_type>::value;
+            const bool ok =
+                !(!nullable && ctx.lenient() && arr[i].is_null()) && ReadValue(arr[i], e, ctx);
             ctx.Pop();
             if (ok)
                 list.push_back(std::move(e));
@@ -349,7 +353,8 @@ class Json {
 
     // Lenient reader for backend records: keys match regardless of case, unknown keys are
     // ignored, absent and null members are left as they are, a member of the wrong kind or out
-    // of range keeps its value with a warning. Fails only for text that is not a JSON object.
+    // of range keeps its value with a warning; in a list, such an element is left out with a
+    // warning and the rest kept. Fails only for text that is not a JSON object.
     template <JsonRecordType T>
     static JsonResult ReadBackend(std::string_view text, T& rec) {
         nlohmann::json j;

@@ -57,8 +57,9 @@ struct Numbers {
     int64_t i64 = 0;
     uint64_t u64 = 0;
     uint8_t u8 = 0;
+    std::vector<std::optional<int>> slots;
     float f = 0;
-    SKY_JSON_FIELDS(Numbers, i32, i64, u64, u8, f)
+    SKY_JSON_FIELDS(Numbers, i32, i64, u64, u8, slots, f)
 };
 
 Project SampleProject() {
@@ -198,6 +199,13 @@ TEST(JsonRecordTest, IntegerLimitsReadExactly) {
     EXPECT_FALSE(engine::Json::Read(R"({"i32":2147483648})", n));
     EXPECT_FALSE(engine::Json::Read(R"({"i64":9.3e18})", n));
     EXPECT_FALSE(engine::Json::Read(R"({"u64":-1})", n));
+
+    // Null stays an element where elements may be absent.
+    engine::LogCapture log;
+    ASSERT_TRUE(engine::Json::ReadBackend(R"({"slots":[1,null,"x",3]})", n));
+    EXPECT_EQ(n.slots, (std::vector<std::optional<int>>{1, std::nullopt, 3}));
+    ASSERT_TRUE(engine::Json::Read(R"({"slots":[null,2]})", n));
+    EXPECT_EQ(n.slots, (std::vector<std::optional<int>>{std::nullopt, 2}));
 }
 
 TEST(JsonRecordTest, BackendReaderMatchesKeysAnyCaseAndSkipsWhatItCannotUse) {
