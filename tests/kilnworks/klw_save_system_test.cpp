@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <linux/fs.h>
 #include <openssl/sha.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <climits>
@@ -263,6 +266,53 @@ TEST_F(SaveSystemTest, InvalidLegacyFileIsSetAsideAndTheSaveFileStillCounts) {
     EXPECT_FALSE(std::filesystem::exists(legacyPath));
     EXPECT_EQ(ReadBytes(legacyPath.string() + ".corrupt"), "{\"Coins\": 12,");
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+namespace {
+// Marks a file immutable (not even root may remove or rename it) while it lives.
+struct ImmutableFile {
+    std::string path;
+    bool ok = false;
+    explicit ImmutableFile(std::string p) : path(std::move(p)) { ok = Set(true); }
+    ~ImmutableFile() {
+        if (ok) Set(false);
+    }
+    bool Set(bool on) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+};
+}  // namespace
+
+TEST_F(SaveSystemTest, LegacyFileThatCannotBeRemovedIsReadOnlyOncePerRun) {
+    WriteBytes(legacyPath, R"({"Coins":31})");
+    ImmutableFile stuck(legacyPath.string());
+    if (!stuck.ok) GTEST_SKIP() << "this file system cannot make a file immutable";
+    KLW_SaveSystem::LoadProgress();
+    EXPECT_EQ(SaveData::Instance->Coins, 31);
+    EXPECT_TRUE(std::filesystem::exists(legacyPath));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Legacy save file could not be removed"));
+    SaveData::Instance->AddCoins(100);
+    // The main menu's reset within the same run: the stuck legacy file must not come back.
+    KLW_SaveSystem::DeleteProgress();
+    SaveData::Instance = std::make_unique<SaveData>();
+    KLW_SaveSystem::LoadProgress();
+    EXPECT_EQ(SaveData::Instance->Coins, 1000);
+}
+
+TEST_F(SaveSystemTest, LegacyEntryThatCannotBeDeletedIsRenamedAside) {
+    // A folder in the legacy file's place: unreadable, and not removable as a file.
+    std::filesystem::create_directories(legacyPath / "inner");
+    KLW_SaveSystem::LoadProgress();
+    EXPECT_FALSE(std::filesystem::exists(legacyPath));
+    EXPECT_TRUE(std::filesystem::is_directory(legacyPath.string() + ".corrupt"));
+    EXPECT_EQ(LoadFresh(), SaveData());
 }
 
 TEST_F(SaveSystemTest, DamagedFileIsKeptAsCorruptAndReplacedByTheDefaults) {
