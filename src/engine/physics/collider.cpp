@@ -1,0 +1,145 @@
+#include "engine/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+Collider::Collider() : state_(std::make_unique<ColliderState>()) {}
+
+Collider::~Collider() {
+    if (state_->world) state_->world->RemoveCollider(*this);
+}
+
+void Collider::OnEnable() {
+    PhysicsWorld::Current().AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+    if (state_->world) state_->world->RemoveCollider(*this);
+}
+
+bool Collider::InWorld() const {
+    return state_->world != nullptr;
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return state_->body;
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    PhysicsWorld* w = state_->world;
+    if (w) w->RemoveCollider(*this);
+    isTrigger_ = trigger;
+    if (w) w->AddCollider(*this);
+}
+
+void Collider::SetCenter(const glm::vec3& center) {
+    PhysicsWorld* w = state_->world;
+    if (w) w->RemoveCollider(*this);
+    center_ = center;
+    if (w) w->AddCollider(*this);
+}
+
+void Collider::Rebuild() {
+    PhysicsWorld* w = state_->world;
+    if (w) {
+        // Registration makes the shape again at the object's current scale.
+        w->RemoveCollider(*this);
+        w->AddCollider(*this);
+        return;
+    }
+    const ShapeDesc d = Describe();
+    const glm::vec3 scale = glm::abs(transform().lossyScale());
+    std::unique_ptr<btConvexShape> shape;
+    switch (d.type) {
+        case ShapeDesc::Type::Box: {
+            const glm::vec3 h = glm::max(d.halfExtents * scale, glm::vec3(1e-4f));
+            shape = std::make_unique<btBoxShape>(ToBt(h));
+            state_->innerRadius = std::min({h.x, h.y, h.z});
+            break;
+        }
+        case ShapeDesc::Type::Sphere: {
+            const float r = std::max(d.radius * std::max({scale.x, scale.y, scale.z}), 1e-4f);
+            shape = std::make_unique<btSphereShape>(r);
+            state_->innerRadius = r;
+            break;
+        }
+        case ShapeDesc::Type::Capsule: {
+            // Radius scales with the larger of the two cross axes, height with the long axis.
+            const int a = std::clamp(d.axis, 0, 2);
+            const float along = scale[a];
+            const float across = std::max(scale[(a + 1) % 3], scale[(a + 2) % 3]);
+            const float r = std::max(d.radius * across, 1e-4f);
+            const float h = std::max(d.height * along, 0.0f);
+            if (a == 0)
+                shape = std::make_unique<btCapsuleShapeX>(r, h);
+            else if (a == 1)
+                shape = std::make_unique<btCapsuleShape>(r, h);
+            else
+                shape = std::make_unique<btCapsuleShapeZ>(r, h);
+            state_->innerRadius = r;
+            break;
+        }
+    }
+    shape->setUserPointer(this);
+    state_->shape = std::move(shape);
+}
+
+// ----------------------------------------------------------------------------------------------
+
+void BoxCollider::SetSize(const glm::vec3& size) {
+    size_ = glm::abs(size);
+    if (InWorld()) Rebuild();
+}
+
+Collider::ShapeDesc BoxCollider::Describe() const {
+    ShapeDesc d;
+    d.type = ShapeDesc::Type::Box;
+    d.halfExtents = size_ * 0.5f;
+    return d;
+}
+
+void SphereCollider::SetRadius(float radius) {
+    radius_ = std::abs(radius);
+    if (InWorld()) Rebuild();
+}
+
+Collider::ShapeDesc SphereCollider::Describe() const {
+    ShapeDesc d;
+    d.type = ShapeDesc::Type::Sphere;
+    d.radius = radius_;
+    return d;
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+    radius_ = std::abs(radius);
+    if (InWorld()) Rebuild();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+    height_ = std::abs(height);
+    if (InWorld()) Rebuild();
+}
+
+void CapsuleCollider::SetDirection(Direction direction) {
+    direction_ = direction;
+    if (InWorld()) Rebuild();
+}
+
+Collider::ShapeDesc CapsuleCollider::Describe() const {
+    ShapeDesc d;
+    d.type = ShapeDesc::Type::Capsule;
+    d.radius = radius_;
+    // A capsule shorter than its two caps is a sphere.
+    d.height = std::max(height_ - 2.0f * radius_, 0.0f);
+    d.axis = static_cast<int>(direction_);
+    return d;
+}
+
+}  // namespace engine

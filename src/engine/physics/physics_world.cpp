@@ -1,0 +1,944 @@
+#include "engine/physics/physics_world.h"
+
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace {
+
+// Contacts closer than this count as touching.
+constexpr btScalar kTouchDistance = 0.01f;
+// Longest query ray; an "infinite" ray is cut here to keep precision.
+constexpr float kMaxQueryDistance = 100000.0f;
+
+// The collider a native hit belongs to: every shape carries its collider, and a compound's child
+// is found by its index.
+Collider* ResolveCollider(const btCollisionObject* object, int childIndex) {
+    if (!object) return nullptr;
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape && shape->isCompound()) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (compound->getNumChildShapes() == 0) return nullptr;
+        if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) childIndex = 0;
+        shape = compound->getChildShape(childIndex);
+    }
+    auto* c = shape ? static_cast<Collider*>(shape->getUserPointer()) : nullptr;
+    if (!c || c->IsDestroying() || !c->InWorld()) return nullptr;
+    return c;
+}
+
+glm::vec3 BodyVelocity(const Collider* c) {
+    Rigidbody* rb = c ? c->attachedRigidbody() : nullptr;
+    return rb ? rb->velocity() : glm::vec3(0.0f);
+}
+
+bool SameTransform(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+// Collects every object a shape sweep touches.
+struct SweepAll : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* skip = nullptr;
+    std::vector<Collider*>* out = nullptr;
+    bool wantTriggers = true;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == skip) return false;
+        return ConvexResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        if (Collider* c = ResolveCollider(r.m_hitCollisionObject, child))
+            if (c->isTrigger() == wantTriggers) out->push_back(c);
+        return m_closestHitFraction;
+    }
+};
+
+// Collects every object a probe overlaps.
+struct OverlapAll : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe = nullptr;
+    const btCollisionObject* skip = nullptr;
+    std::vector<Collider*>* out = nullptr;
+    bool wantTriggers = true;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == skip) return false;
+        return ContactResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0) return 0;
+        const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
+        const btCollisionShape* shape = other->getCollisionShape();
+        auto* c = shape ? static_cast<Collider*>(shape->getUserPointer()) : nullptr;
+        if (c && !c->IsDestroying() && c->InWorld() && c->isTrigger() == wantTriggers)
+            out->push_back(c);
+        return 0;
+    }
+};
+
+struct RayNearest : btCollisionWorld::ClosestRayResultCallback {
+    using ClosestRayResultCallback::ClosestRayResultCallback;
+    Collider* collider = nullptr;
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        if (r.m_hitFraction <= 0) return m_closestHitFraction;  // started inside
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ResolveCollider(r.m_collisionObject, child);
+        if (!c) return m_closestHitFraction;
+        collider = c;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+
+struct SweepNearest : btCollisionWorld::ClosestConvexResultCallback {
+    using ClosestConvexResultCallback::ClosestConvexResultCallback;
+    Collider* collider = nullptr;
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        if (r.m_hitFraction <= 0) return m_closestHitFraction;  // started inside
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = ResolveCollider(r.m_hitCollisionObject, child);
+        if (!c) return m_closestHitFraction;
+        collider = c;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+
+// An ordered pair of colliders with handles to tell when either is gone.
+struct Pair {
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
+    bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    // Triggers live apart: they never take part in the solver and are found by our own sweeps.
+    btCollisionDispatcher triggerDispatcher{&config};
+    btNullPairCache noPairs;
+    btDbvtBroadphase triggerBroadphase{&noPairs};
+    btCollisionWorld triggers{&triggerDispatcher, &triggerBroadphase, &config};
+
+    std::vector<Collider*> colliders;  // every registered collider
+    std::vector<Rigidbody*> bodies;
+    std::vector<Joint*> joints;
+    std::vector<Pair> triggerPairs;  // (trigger, other)
+    std::vector<Pair> contactPairs;  // (lower address, higher address)
+
+    struct Pending {
+        enum class Kind { TriggerEnter, TriggerExit, CollisionEnter } kind;
+        Handle<Collider> a, b;
+        glm::vec3 point{0.0f}, normal{0.0f};
+        float separation = 0;
+    };
+    std::vector<Pending> events;
+    std::vector<Collider*> scratch;
+    std::vector<Pair> nextPairs;
+
+    // Pose of the collider's shape in the world, from its object's Transform.
+    static btTransform ColliderPose(const Collider& c) {
+        const Transform& t = c.transform();
+        const glm::vec3 offset = t.rotation() * (t.lossyScale() * c.center());
+        return ToBt(t.position() + offset, t.rotation());
+    }
+
+    static Rigidbody* OwningBody(Collider& c) {
+        for (Transform* t = &c.transform(); t; t = t->parent())
+            if (auto* rb = t->gameObject().GetComponent<Rigidbody>())
+                return rb->state_ && rb->state_->inWorld ? rb : nullptr;
+        return nullptr;
+    }
+
+    void DropPairs(const Collider* c) {
+        auto has = [c](const Pair& p) { return p.a == c || p.b == c; };
+        std::erase_if(triggerPairs, has);
+        std::erase_if(contactPairs, has);
+    }
+
+    void AddStaticObject(Collider& c) {
+        ColliderState& s = *c.state_;
+        s.body = nullptr;
+        s.object = std::make_unique<btCollisionObject>();
+        s.object->setCollisionShape(s.shape.get());
+        s.object->setWorldTransform(ColliderPose(c));
+        s.lastPos = c.transform().position();
+        s.lastRot = c.transform().rotation();
+        if (c.isTrigger()) {
+            s.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            triggers.addCollisionObject(s.object.get());
+        } else {
+            s.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            // Asleep: the step skips its bounds; SyncStatics refreshes them when it moves.
+            s.object->setActivationState(ISLAND_SLEEPING);
+            world.addCollisionObject(
+                s.object.get(), btBroadphaseProxy::StaticFilter,
+                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        }
+    }
+
+    void RemoveStaticObject(Collider& c) {
+        ColliderState& s = *c.state_;
+        if (!s.object) return;
+        if (c.isTrigger())
+            triggers.removeCollisionObject(s.object.get());
+        else
+            world.removeCollisionObject(s.object.get());
+        s.object.reset();
+    }
+
+    // Moves the body's trigger objects to where the body is.
+    void PlaceBodyTriggers(BodyState& b) {
+        const btTransform& pose = b.body->getWorldTransform();
+        for (Collider* c : b.triggers) {
+            ColliderState& s = *c->state_;
+            s.object->setWorldTransform(pose * s.local);
+            triggers.updateSingleAabb(s.object.get());
+        }
+    }
+
+    void UnlinkJoints(Rigidbody& rb);
+    void LinkJoints(Rigidbody& rb);
+    void LinkJoint(Joint& j);
+    void UnlinkJoint(Joint& j);
+    void RebuildBody(Rigidbody& rb);
+    void AttachCollider(Rigidbody& rb, Collider& c);
+    void DetachCollider(Collider& c);
+    void Purge(PhysicsWorld& self);
+    void PrepareBodies(float dt);
+    void WriteBack();
+    void SyncStatics();
+    void FindTriggerPairs();
+    void FindContacts();
+    void Deliver();
+};
+
+// ----------------------------------------------------------------------------------------------
+// Bodies and their shapes
+
+void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
+    BodyState& b = *rb.state_;
+    btRigidBody& body = *b.body;
+    const bool wasIn = b.inWorld;
+    if (wasIn) {
+        UnlinkJoints(rb);
+        world.removeRigidBody(&body);
+    }
+
+    const btTransform pose = body.getWorldTransform();
+    const btTransform inv = pose.inverse();
+    for (Collider* c : b.solids) c->state_->local = inv * ColliderPose(*c);
+    for (Collider* c : b.triggers) c->state_->local = inv * ColliderPose(*c);
+
+    btCollisionShape* shape = nullptr;
+    b.compound.reset();
+    const bool single = b.solids.size() == 1 &&
+                        b.solids[0]->state_->local.getOrigin().length2() < 1e-12f &&
+                        b.solids[0]->state_->local.getRotation().getAngle() < 1e-6f;
+    if (b.solids.empty()) {
+        if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
+        shape = b.empty.get();
+    } else if (single) {
+        shape = b.solids[0]->state_->shape.get();
+    } else {
+        b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
+        for (Collider* c : b.solids)
+            b.compound->addChildShape(c->state_->local, c->state_->shape.get());
+        shape = b.compound.get();
+    }
+    body.setCollisionShape(shape);
+
+    int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (rb.isKinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    if (rb.isKinematic_) {
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        btVector3 inertia(0, 0, 0);
+        const btScalar mass = std::max(rb.mass_, 1e-4f);
+        if (b.solids.empty())
+            inertia = btVector3(1, 1, 1) * (0.1f * mass);
+        else
+            shape->calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+        if (body.getActivationState() == DISABLE_DEACTIVATION)
+            body.forceActivationState(ACTIVE_TAG);
+        body.activate(true);
+    }
+    body.updateInertiaTensor();
+
+    int bodyFlags = body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    if (!rb.useGravity_) bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
+    body.setFlags(bodyFlags);
+
+    const uint32_t k = rb.constraints_;
+    body.setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
+                                   k & kFreezePositionZ ? 0 : 1));
+    body.setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
+                                    k & kFreezeRotationZ ? 0 : 1));
+
+    body.setCcdMotionThreshold(0);
+    body.setCcdSweptSphereRadius(0);
+    if (rb.detection_ == CollisionDetectionMode::Continuous && !b.solids.empty()) {
+        if (single) {
+            const float r = b.solids[0]->state_->innerRadius;
+            body.setCcdMotionThreshold(r * 0.5f);
+            body.setCcdSweptSphereRadius(r * 0.9f);
+        } else if (!b.warnedCompoundCcd) {
+            b.warnedCompoundCcd = true;
+            Log::Warning("Rigidbody on '" + rb.gameObject().name() +
+                         "': continuous collision needs a single collider at the body's centre; "
+                         "using discrete collision");
+        }
+    }
+
+    world.addRigidBody(&body);
+    if (!rb.useGravity_) body.setGravity(btVector3(0, 0, 0));
+    b.inWorld = true;
+    PlaceBodyTriggers(b);
+    LinkJoints(rb);
+}
+
+void PhysicsWorld::Impl::AttachCollider(Rigidbody& rb, Collider& c) {
+    BodyState& b = *rb.state_;
+    ColliderState& s = *c.state_;
+    s.body = &rb;
+    if (c.isTrigger()) {
+        s.object = std::make_unique<btCollisionObject>();
+        s.object->setCollisionShape(s.shape.get());
+        s.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        s.object->setWorldTransform(ColliderPose(c));
+        triggers.addCollisionObject(s.object.get());
+        b.triggers.push_back(&c);
+    } else {
+        b.solids.push_back(&c);
+    }
+}
+
+void PhysicsWorld::Impl::DetachCollider(Collider& c) {
+    ColliderState& s = *c.state_;
+    Rigidbody* rb = s.body;
+    if (!rb) {
+        RemoveStaticObject(c);
+        return;
+    }
+    BodyState& b = *rb->state_;
+    if (c.isTrigger()) {
+        triggers.removeCollisionObject(s.object.get());
+        s.object.reset();
+        std::erase(b.triggers, &c);
+    } else {
+        std::erase(b.solids, &c);
+    }
+    s.body = nullptr;
+}
+
+// ----------------------------------------------------------------------------------------------
+// Joints
+
+void PhysicsWorld::Impl::LinkJoint(Joint& j) {
+    JointState& js = *j.state_;
+    if (js.constraint) return;
+    Rigidbody* a = j.GetComponent<Rigidbody>();
+    Rigidbody* bBody = j.connectedBody_.Get();
+    if (!a || !a->state_ || !a->state_->inWorld) return;
+    if (j.connectedBody_.IsDestroyed()) return;  // its partner is gone: no link to the world
+    if (bBody && (!bBody->state_ || !bBody->state_->inWorld || bBody == a)) return;
+
+    btRigidBody& ra = *a->state_->body;
+    // Frame at the anchor with x along the axis.
+    const Transform& t = j.transform();
+    const glm::vec3 anchorWorld = t.TransformPoint(j.anchor_);
+    glm::vec3 axis = t.TransformDirection(glm::length(j.axis_) > 1e-6f ? glm::normalize(j.axis_)
+                                                                       : glm::vec3(1, 0, 0));
+    glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    const glm::vec3 yAxis = glm::normalize(glm::cross(helper, axis));
+    const glm::vec3 zAxis = glm::cross(axis, yAxis);
+    const btMatrix3x3 basis(axis.x, yAxis.x, zAxis.x, axis.y, yAxis.y, zAxis.y, axis.z, yAxis.z,
+                            zAxis.z);
+    const btTransform frameWorld(basis, ToBt(anchorWorld));
+    const btTransform frameA = ra.getWorldTransform().inverse() * frameWorld;
+    btRigidBody* rbB = bBody ? bBody->state_->body.get() : nullptr;
+    const btTransform frameB = rbB ? rbB->getWorldTransform().inverse() * frameWorld : frameWorld;
+
+    std::unique_ptr<btTypedConstraint> c;
+    switch (j.kind_) {
+        case Joint::Kind::Fixed:
+            if (rbB)
+                c = std::make_unique<btFixedConstraint>(ra, *rbB, frameA, frameB);
+            else
+                c = std::make_unique<btFixedConstraint>(ra, btTypedConstraint::getFixedBody(),
+                                                        frameA, frameB);
+            break;
+        case Joint::Kind::Hinge: {
+            // The hinge turns about the frame's z axis: rotate x (our axis) onto z.
+            const btTransform toZ(btQuaternion(btVector3(0, 1, 0), -SIMD_HALF_PI));
+            std::unique_ptr<btHingeConstraint> h;
+            if (rbB)
+                h = std::make_unique<btHingeConstraint>(ra, *rbB, frameA * toZ, frameB * toZ);
+            else
+                h = std::make_unique<btHingeConstraint>(ra, frameA * toZ);
+            auto& hj = static_cast<HingeJoint&>(j);
+            if (hj.useLimits_) h->setLimit(glm::radians(hj.minAngle_), glm::radians(hj.maxAngle_));
+            c = std::move(h);
+            break;
+        }
+        case Joint::Kind::Character: {
+            std::unique_ptr<btConeTwistConstraint> ct;
+            if (rbB)
+                ct = std::make_unique<btConeTwistConstraint>(ra, *rbB, frameA, frameB);
+            else
+                ct = std::make_unique<btConeTwistConstraint>(ra, frameA);
+            auto& cj = static_cast<CharacterJoint&>(j);
+            ct->setLimit(glm::radians(cj.swing1_), glm::radians(cj.swing2_),
+                         glm::radians(cj.twist_));
+            c = std::move(ct);
+            break;
+        }
+    }
+    world.addConstraint(c.get(), !j.enableCollision_);
+    js.constraint = std::move(c);
+    ra.activate(true);
+    if (rbB) rbB->activate(true);
+}
+
+void PhysicsWorld::Impl::UnlinkJoint(Joint& j) {
+    JointState& js = *j.state_;
+    if (!js.constraint) return;
+    world.removeConstraint(js.constraint.get());
+    js.constraint.reset();
+}
+
+void PhysicsWorld::Impl::UnlinkJoints(Rigidbody& rb) {
+    btRigidBody* body = rb.state_->body.get();
+    for (Joint* j : joints) {
+        btTypedConstraint* c = j->state_->constraint.get();
+        if (c && (&c->getRigidBodyA() == body || &c->getRigidBodyB() == body)) UnlinkJoint(*j);
+    }
+}
+
+void PhysicsWorld::Impl::LinkJoints(Rigidbody& rb) {
+    for (Joint* j : joints) {
+        if (j->state_->constraint) continue;
+        if (j->GetComponent<Rigidbody>() == &rb || j->connectedBody_.Get() == &rb) LinkJoint(*j);
+    }
+}
+
+// ----------------------------------------------------------------------------------------------
+// Registration
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->world.setGravity(btVector3(0, -9.81f, 0));
+    // Static shapes get their bounds refreshed when they move (SyncStatics), not every step.
+    impl_->world.setForceUpdateAllAabbs(false);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components outlive nothing here: the world tears objects down before its systems, but a
+    // component freed later must not reach into a dead simulation.
+    Impl& m = *impl_;
+    for (Joint* j : std::vector<Joint*>(m.joints)) RemoveJoint(*j);
+    for (Collider* c : std::vector<Collider*>(m.colliders)) RemoveCollider(*c);
+    for (Rigidbody* rb : std::vector<Rigidbody*>(m.bodies)) RemoveBody(*rb);
+}
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    Impl& m = *impl_;
+    ColliderState& s = *c.state_;
+    if (s.world) return;
+    c.Rebuild();  // shape at the object's current scale
+    s.world = this;
+    m.colliders.push_back(&c);
+    if (Rigidbody* rb = Impl::OwningBody(c)) {
+        m.AttachCollider(*rb, c);
+        if (!c.isTrigger())
+            m.RebuildBody(*rb);
+        else
+            m.PlaceBodyTriggers(*rb->state_);
+        rb->state_->lastPos = rb->transform().position();
+        rb->state_->lastRot = rb->transform().rotation();
+    } else {
+        m.AddStaticObject(c);
+    }
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    Impl& m = *impl_;
+    ColliderState& s = *c.state_;
+    if (s.world != this) return;
+    Rigidbody* rb = s.body;
+    const bool solid = !c.isTrigger();
+    m.DetachCollider(c);
+    if (rb && solid) m.RebuildBody(*rb);
+    s.world = nullptr;
+    std::erase(m.colliders, &c);
+    m.DropPairs(&c);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    Impl& m = *impl_;
+    BodyState& b = *rb.state_;
+    if (b.world) return;
+    b.world = this;
+    if (!b.body) {
+        b.empty = std::make_unique<btEmptyShape>();
+        btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, b.empty.get());
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(&rb);
+        b.body->setDamping(0.0f, 0.05f);
+    }
+    const Transform& t = rb.transform();
+    b.body->setWorldTransform(ToBt(t.position(), t.rotation()));
+    b.body->setInterpolationWorldTransform(b.body->getWorldTransform());
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.lastPos = t.position();
+    b.lastRot = t.rotation();
+    b.prev = b.body->getWorldTransform();
+    m.bodies.push_back(&rb);
+    b.inWorld = true;  // so that the colliders below find this body
+
+    // Colliders on this object and on children without a body of their own move with it.
+    std::vector<Collider*> adopt;
+    for (Collider* c : m.colliders)
+        if (Impl::OwningBody(*c) == &rb && c->state_->body != &rb) adopt.push_back(c);
+    b.inWorld = false;
+    std::vector<Rigidbody*> formerOwners;
+    for (Collider* c : adopt) {
+        if (Rigidbody* old = c->state_->body)
+            if (std::find(formerOwners.begin(), formerOwners.end(), old) == formerOwners.end())
+                formerOwners.push_back(old);
+        m.DetachCollider(*c);
+        m.AttachCollider(rb, *c);
+    }
+    for (Rigidbody* old : formerOwners) m.RebuildBody(*old);
+    m.RebuildBody(rb);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    Impl& m = *impl_;
+    BodyState& b = *rb.state_;
+    if (b.world != this) return;
+    if (b.inWorld) {
+        m.UnlinkJoints(rb);
+        m.world.removeRigidBody(b.body.get());
+        b.inWorld = false;
+    }
+    // Its colliders become static geometry (or join a body further up).
+    std::vector<Collider*> owned = b.solids;
+    owned.insert(owned.end(), b.triggers.begin(), b.triggers.end());
+    for (Collider* c : owned) m.DetachCollider(*c);
+    b.world = nullptr;
+    std::erase(m.bodies, &rb);
+    for (Collider* c : owned) {
+        if (Rigidbody* other = Impl::OwningBody(*c)) {
+            m.AttachCollider(*other, *c);
+            m.RebuildBody(*other);
+        } else {
+            m.AddStaticObject(*c);
+        }
+    }
+}
+
+void PhysicsWorld::RefreshBody(Rigidbody& rb) {
+    if (rb.state_->world == this) impl_->RebuildBody(rb);
+}
+
+void PhysicsWorld::AddJoint(Joint& j) {
+    if (j.state_->world) return;
+    j.state_->world = this;
+    impl_->joints.push_back(&j);
+    impl_->LinkJoint(j);
+}
+
+void PhysicsWorld::RemoveJoint(Joint& j) {
+    if (j.state_->world != this) return;
+    impl_->UnlinkJoint(j);
+    std::erase(impl_->joints, &j);
+    j.state_->world = nullptr;
+}
+
+void PhysicsWorld::RelinkJoint(Joint& j) {
+    if (j.state_->world != this) return;
+    impl_->UnlinkJoint(j);
+    impl_->LinkJoint(j);
+}
+
+glm::vec3 PhysicsWorld::gravity() const {
+    return ToGlm(impl_->world.getGravity());
+}
+
+void PhysicsWorld::SetGravity(const glm::vec3& g) {
+    impl_->world.setGravity(ToBt(g));
+    for (Rigidbody* rb : impl_->bodies) {
+        if (!rb->useGravity()) rb->state_->body->setGravity(btVector3(0, 0, 0));
+        rb->state_->body->activate(true);
+    }
+}
+
+PhysicsWorld::Counts PhysicsWorld::counts() const {
+    Counts n;
+    for (Rigidbody* rb : impl_->bodies) n.bodies += rb->state_->inWorld ? 1 : 0;
+    for (Collider* c : impl_->colliders) {
+        if (c->isTrigger())
+            ++n.triggers;
+        else if (!c->state_->body)
+            ++n.statics;
+    }
+    for (Joint* j : impl_->joints) n.links += j->state_->constraint ? 1 : 0;
+    return n;
+}
+
+// ----------------------------------------------------------------------------------------------
+// The fixed step
+
+void PhysicsWorld::Impl::Purge(PhysicsWorld& self) {
+    // A destroyed object leaves the simulation at once, before its OnDisable at the frame's end.
+    for (Joint* j : std::vector<Joint*>(joints))
+        if (j->IsDestroying()) self.RemoveJoint(*j);
+    for (Collider* c : std::vector<Collider*>(colliders))
+        if (c->IsDestroying()) self.RemoveCollider(*c);
+    for (Rigidbody* rb : std::vector<Rigidbody*>(bodies))
+        if (rb->IsDestroying()) self.RemoveBody(*rb);
+}
+
+void PhysicsWorld::Impl::SyncStatics() {
+    for (Collider* c : colliders) {
+        ColliderState& s = *c->state_;
+        if (s.body) continue;
+        const Transform& t = c->transform();
+        const glm::vec3 p = t.position();
+        const glm::quat r = t.rotation();
+        if (p == s.lastPos && r == s.lastRot) continue;
+        s.lastPos = p;
+        s.lastRot = r;
+        s.object->setWorldTransform(ColliderPose(*c));
+        if (c->isTrigger())
+            triggers.updateSingleAabb(s.object.get());
+        else
+            world.updateSingleAabb(s.object.get());
+    }
+}
+
+void PhysicsWorld::Impl::PrepareBodies(float dt) {
+    for (Rigidbody* rb : bodies) {
+        BodyState& b = *rb->state_;
+        btRigidBody& body = *b.body;
+        const Transform& t = rb->transform();
+        const glm::vec3 p = t.position();
+        const glm::quat r = t.rotation();
+        const bool moved = p != b.lastPos || r != b.lastRot;
+        const btTransform current = body.getWorldTransform();
+        if (rb->isKinematic_) {
+            // Kinematic bodies travel from where they were to where they are asked to be, so the
+            // solver sees their speed and the trigger sweep sees the path.
+            btTransform target = current;
+            if (b.pendingMove)
+                target = b.moveTarget;
+            else if (moved)
+                target = ToBt(p, r);
+            b.pendingMove = false;
+            body.setInterpolationWorldTransform(current);
+            body.setWorldTransform(target);
+            if (dt <= 0) body.setInterpolationWorldTransform(target);
+            b.prev = current;
+        } else {
+            if (moved) {
+                const btTransform to = ToBt(p, r);
+                body.setWorldTransform(to);
+                body.setInterpolationWorldTransform(to);
+                body.activate(true);
+            }
+            b.prev = body.getWorldTransform();
+        }
+        // A kinematic body without colliders is a ragdoll limb at rest, say; a dynamic one is
+        // most likely a mistake.
+        if (!rb->isKinematic_ && b.solids.empty() && b.triggers.empty() && !b.warnedNoCollider) {
+            b.warnedNoCollider = true;
+            Log::Warning("Rigidbody on '" + rb->gameObject().name() +
+                         "' has no collider: it moves but touches nothing");
+        }
+    }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    for (Rigidbody* rb : bodies) {
+        BodyState& b = *rb->state_;
+        const btTransform& pose = b.body->getWorldTransform();
+        if (!SameTransform(pose, b.prev) || rb->isKinematic_) {
+            Transform& t = rb->transform();
+            t.SetPosition(ToGlm(pose.getOrigin()));
+            t.SetRotation(ToGlm(pose.getRotation()));
+            b.lastPos = t.position();
+            b.lastRot = t.rotation();
+        }
+        if (!b.triggers.empty()) PlaceBodyTriggers(b);
+    }
+}
+
+void PhysicsWorld::Impl::FindTriggerPairs() {
+    nextPairs.clear();
+    for (Rigidbody* rb : bodies) {
+        BodyState& b = *rb->state_;
+        const btTransform& t1 = b.body->getWorldTransform();
+        const bool moved = !SameTransform(b.prev, t1);
+        auto probe = [&](Collider* c, btCollisionWorld& target, bool wantTriggers) {
+            ColliderState& s = *c->state_;
+            scratch.clear();
+            const btTransform w1 = t1 * s.local;
+            // A moving shape that touched nothing last step only needs the sweep: it finds what
+            // the shape touches anywhere on its way, the end included. Inside a trigger, or at
+            // rest, the overlap test keeps the state.
+            bool touching = false;
+            for (const Pair& p : triggerPairs)
+                if (p.a == c || p.b == c) touching = true;
+            if (moved) {
+                SweepAll sweep;
+                sweep.skip = b.body.get();
+                sweep.out = &scratch;
+                sweep.wantTriggers = wantTriggers;
+                target.convexSweepTest(s.shape.get(), b.prev * s.local, w1, sweep);
+            }
+            if (touching || !moved) {
+                s.probe.setCollisionShape(s.shape.get());
+                s.probe.setWorldTransform(w1);
+                OverlapAll overlap;
+                overlap.probe = &s.probe;
+                overlap.skip = b.body.get();
+                overlap.out = &scratch;
+                overlap.wantTriggers = wantTriggers;
+                target.contactTest(&s.probe, overlap);
+            }
+            for (Collider* other : scratch) {
+                if (other->state_->body == rb) continue;
+                nextPairs.push_back(wantTriggers ? Pair{other, c} : Pair{c, other});
+            }
+        };
+        for (Collider* c : b.solids) probe(c, triggers, true);
+        for (Collider* c : b.triggers) probe(c, world, false);
+    }
+    std::sort(nextPairs.begin(), nextPairs.end());
+    nextPairs.erase(std::unique(nextPairs.begin(), nextPairs.end()), nextPairs.end());
+
+    for (const Pair& p : nextPairs)
+        if (!std::binary_search(triggerPairs.begin(), triggerPairs.end(), p))
+            events.push_back({Pending::Kind::TriggerEnter, p.a, p.b});
+    for (const Pair& p : triggerPairs)
+        if (!std::binary_search(nextPairs.begin(), nextPairs.end(), p))
+            events.push_back({Pending::Kind::TriggerExit, p.a, p.b});
+    triggerPairs.swap(nextPairs);
+}
+
+void PhysicsWorld::Impl::FindContacts() {
+    nextPairs.clear();
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() > kTouchDistance) continue;
+            Collider* a = ResolveCollider(m->getBody0(), pt.m_index0);
+            Collider* b = ResolveCollider(m->getBody1(), pt.m_index1);
+            if (!a || !b || a == b) break;
+            Pair p = a < b ? Pair{a, b} : Pair{b, a};
+            if (!std::binary_search(contactPairs.begin(), contactPairs.end(), p) &&
+                std::find(nextPairs.begin(), nextPairs.end(), p) == nextPairs.end()) {
+                // Normal from b toward a as seen by a.
+                glm::vec3 normal = ToGlm(pt.m_normalWorldOnB);
+                if (p.a != a) normal = -normal;
+                events.push_back({Pending::Kind::CollisionEnter, p.a, p.b,
+                                  ToGlm(pt.getPositionWorldOnB()), normal, pt.getDistance()});
+            }
+            nextPairs.push_back(p);
+            break;
+        }
+    }
+    std::sort(nextPairs.begin(), nextPairs.end());
+    nextPairs.erase(std::unique(nextPairs.begin(), nextPairs.end()), nextPairs.end());
+    contactPairs.swap(nextPairs);
+}
+
+namespace {
+// Calls fn on every active component of the collider's object and, when the body sits elsewhere,
+// of the body's object.
+template <class Fn>
+void SendTo(Collider& self, const char* what, Fn&& fn) {
+    auto send = [&](GameObject& go) {
+        const auto& comps = go.components();
+        for (size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i].get();
+            if (!c->isActiveAndEnabled() || c->IsDestroying()) continue;
+            try {
+                fn(*c);
+            } catch (const std::exception& e) {
+                World::Current().ReportException(&go, what, e.what());
+            } catch (...) {
+                World::Current().ReportException(&go, what, "unknown exception");
+            }
+        }
+    };
+    GameObject& own = self.gameObject();
+    send(own);
+    Rigidbody* rb = self.attachedRigidbody();
+    if (rb && &rb->gameObject() != &own && !rb->IsDestroying()) send(rb->gameObject());
+}
+}  // namespace
+
+void PhysicsWorld::Impl::Deliver() {
+    if (events.empty()) return;
+    auto list = std::move(events);
+    events.clear();
+    for (const Pending& e : list) {
+        // Each side is checked before each call: a callback may end either collider.
+        auto alive = [](const Handle<Collider>& h) { return h && h->InWorld(); };
+        if (!alive(e.a) || !alive(e.b)) continue;
+        switch (e.kind) {
+            case Pending::Kind::TriggerEnter:
+                SendTo(*e.a, "OnTriggerEnter", [&](Component& c) {
+                    if (alive(e.b)) c.OnTriggerEnter(*e.b);
+                });
+                if (alive(e.a) && alive(e.b))
+                    SendTo(*e.b, "OnTriggerEnter", [&](Component& c) {
+                        if (alive(e.a)) c.OnTriggerEnter(*e.a);
+                    });
+                break;
+            case Pending::Kind::TriggerExit:
+                SendTo(*e.a, "OnTriggerExit", [&](Component& c) {
+                    if (alive(e.b)) c.OnTriggerExit(*e.b);
+                });
+                if (alive(e.a) && alive(e.b))
+                    SendTo(*e.b, "OnTriggerExit", [&](Component& c) {
+                        if (alive(e.a)) c.OnTriggerExit(*e.a);
+                    });
+                break;
+            case Pending::Kind::CollisionEnter: {
+                auto make = [&](Collider& self, Collider& other, float sign) {
+                    Collision col;
+                    col.gameObject = &other.gameObject();
+                    col.collider = &other;
+                    col.rigidbody = other.attachedRigidbody();
+                    col.relativeVelocity = BodyVelocity(&self) - BodyVelocity(&other);
+                    col.contacts.push_back({e.point, e.normal * sign, e.separation});
+                    return col;
+                };
+                Collision forA = make(*e.a, *e.b, 1.0f);
+                Collision forB = make(*e.b, *e.a, -1.0f);
+                SendTo(*e.a, "OnCollisionEnter", [&](Component& c) {
+                    if (alive(e.b)) c.OnCollisionEnter(forA);
+                });
+                if (alive(e.a) && alive(e.b))
+                    SendTo(*e.b, "OnCollisionEnter", [&](Component& c) {
+                        if (alive(e.a)) c.OnCollisionEnter(forB);
+                    });
+                break;
+            }
+        }
+    }
+}
+
+void PhysicsWorld::OnFixedStep(float dt) {
+    Impl& m = *impl_;
+    m.Purge(*this);
+    if (m.bodies.empty() && m.events.empty()) {
+        m.SyncStatics();
+        return;
+    }
+    m.SyncStatics();
+    m.PrepareBodies(dt);
+    m.world.stepSimulation(dt, 0, dt);
+    m.WriteBack();
+    m.FindTriggerPairs();
+    m.FindContacts();
+    m.Deliver();
+}
+
+// ----------------------------------------------------------------------------------------------
+// Queries
+
+namespace {
+void FillHit(RaycastHit* hit, const btVector3& point, const btVector3& normal, float distance,
+             Collider* c) {
+    if (!hit) return;
+    hit->point = ToGlm(point);
+    hit->normal = glm::normalize(ToGlm(normal));
+    hit->distance = distance;
+    hit->collider = c;
+}
+
+bool CheckQuery(const char* what, const glm::vec3& direction, float& maxDistance) {
+    if (!(glm::length(direction) > 1e-6f) || !(maxDistance > 0)) {
+        Log::Warning(std::string("Physics.") + what + ": zero-length query hits nothing");
+        return false;
+    }
+    maxDistance = std::min(maxDistance, kMaxQueryDistance);
+    return true;
+}
+}  // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           bool hitTriggers, RaycastHit* hit) {
+    if (!CheckQuery("Raycast", direction, maxDistance)) return false;
+    Impl& m = *impl_;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + glm::normalize(direction) * maxDistance);
+    RayNearest solid(from, to);
+    m.world.rayTest(from, to, solid);
+    RayNearest trigger(from, to);
+    if (hitTriggers) m.triggers.rayTest(from, to, trigger);
+    RayNearest* best = nullptr;
+    if (solid.hasHit()) best = &solid;
+    if (trigger.hasHit() && (!best || trigger.m_closestHitFraction < best->m_closestHitFraction))
+        best = &trigger;
+    if (!best) return false;
+    FillHit(hit, best->m_hitPointWorld, best->m_hitNormalWorld,
+            best->m_closestHitFraction * maxDistance, best->collider);
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                              float maxDistance, bool hitTriggers, RaycastHit* hit) {
+    if (!CheckQuery("SphereCast", direction, maxDistance)) return false;
+    if (!(radius > 0)) {
+        Log::Warning("Physics.SphereCast: radius must be positive; casting a ray");
+        return Raycast(origin, direction, maxDistance, hitTriggers, hit);
+    }
+    Impl& m = *impl_;
+    const glm::vec3 end = origin + glm::normalize(direction) * maxDistance;
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(end));
+    btSphereShape sphere(radius);
+    SweepNearest solid(from.getOrigin(), to.getOrigin());
+    m.world.convexSweepTest(&sphere, from, to, solid);
+    SweepNearest trigger(from.getOrigin(), to.getOrigin());
+    if (hitTriggers) m.triggers.convexSweepTest(&sphere, from, to, trigger);
+    SweepNearest* best = nullptr;
+    if (solid.hasHit()) best = &solid;
+    if (trigger.hasHit() && (!best || trigger.m_closestHitFraction < best->m_closestHitFraction))
+        best = &trigger;
+    if (!best) return false;
+    FillHit(hit, best->m_hitPointWorld, best->m_hitNormalWorld,
+            best->m_closestHitFraction * maxDistance, best->collider);
+    return true;
+}
+
+}  // namespace engine

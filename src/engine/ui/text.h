@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+// A line or block of text.
+class Text : public Graphic {
+  public:
+    enum class Alignment { Left, Center, Right };
+
+    std::string text;
+    int fontSize = 14;
+    Alignment alignment = Alignment::Left;
+};
+
+}  // namespace engine
