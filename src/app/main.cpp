@@ -1,60 +1,141 @@
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/sample_scene.h"
 #include "engine/engine.h"
+#include "engine/render/front_end.h"
 
-int main(int argc, char** argv) {
-    CLI::App cli{"Skyrunner: a jet-suit racing game"};
+namespace {
+
+struct Options {
     bool headless = false;
     std::optional<int> frames;
     std::optional<double> seconds;
     std::string dataDir;
     std::string scene;
+    std::string screenshot;
     bool device = false;
     bool autoplay = false;
-    cli.add_flag("--headless", headless, "Run without a window on a virtual clock");
-    cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", seconds, "Stop after this many seconds of play")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--data-dir", dataDir, "Persistent data folder (default: XDG data folder)");
-    cli.add_option("--scene", scene, "Start in this scene instead of the first one");
-    cli.add_flag("--device", device, "Behave as a phone (touch controls forced)");
-    cli.add_flag("--autoplay", autoplay, "Play by itself: menus and a race flown by an autopilot");
-    CLI11_PARSE(cli, argc, argv);
+};
 
-    if (!headless) {
-        std::fprintf(stderr,
-                     "skyrunner: the windowed front end is not built yet; running headless\n");
-        headless = true;
-    }
-
-    engine::World world(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
+void SetUp(engine::World& world, const Options& o) {
     auto& app = world.app();
-    app.headless = headless;
-    app.device = device;
-    if (!dataDir.empty()) app.persistentDataPath = dataDir;
+    app.headless = o.headless;
+    app.device = o.device;
+    if (!o.dataDir.empty()) app.persistentDataPath = o.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(app.persistentDataPath, ec);
-
     app::RegisterSampleScenes();
-    const std::string first = scene.empty() ? app::kSampleScene : scene;
-    if (!engine::SceneManager::LoadScene(first)) return 2;
+}
 
-    const double limitSeconds = seconds.value_or(frames ? 1e12 : 4.5);
-    const int limitFrames = frames.value_or(INT32_MAX);
+bool StartScene(const Options& o) {
+    return engine::SceneManager::LoadScene(o.scene.empty() ? app::kSampleScene : o.scene);
+}
+
+void Report() {
+    std::printf("skyrunner: ran %d frames, %.2f s of game time\n", engine::Time::frameCount(),
+                static_cast<double>(engine::Time::time()));
+    std::printf("skyrunner: %s\n", app::SampleReport().c_str());
+}
+
+int RunHeadless(const Options& o) {
+    engine::World world(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
+    SetUp(world, o);
+    if (!StartScene(o)) return 2;
+    const double limitSeconds = o.seconds.value_or(o.frames ? 1e12 : 4.5);
+    const int limitFrames = o.frames.value_or(INT32_MAX);
     for (int i = 0; i < limitFrames && engine::Time::unscaledTime() < limitSeconds; ++i) {
         world.Tick();
         if (world.QuitRequested()) break;
     }
     world.Quit();
-    std::printf("skyrunner: ran %d frames, %.2f s of game time\n", engine::Time::frameCount(),
-                static_cast<double>(engine::Time::time()));
-    std::printf("skyrunner: %s\n", app::SampleReport().c_str());
+    Report();
     return 0;
+}
+
+int RunWindowed(const Options& o) {
+    // A screenshot run is reproducible: it steps the virtual clock like a headless one.
+    const bool fixedClock = !o.screenshot.empty();
+    std::unique_ptr<engine::Clock> clock;
+    if (fixedClock)
+        clock = std::make_unique<engine::VirtualClock>(1.0 / 60.0);
+    else
+        clock = std::make_unique<engine::RealClock>();
+    engine::World world(std::move(clock));
+    SetUp(world, o);
+    engine::render::FrontEnd frontEnd(engine::Application::productName(), 1280, 720);
+    if (!frontEnd.Ok()) {
+        std::fprintf(stderr, "skyrunner: no window (%s); running headless\n",
+                     frontEnd.Error().c_str());
+        return -1;
+    }
+    frontEnd.FitScreen();
+    if (!StartScene(o)) return 2;
+    const int limitFrames = o.frames.value_or(INT32_MAX);
+    const double limitSeconds = o.seconds.value_or(1e12);
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    for (int i = 0; i < limitFrames && engine::Time::unscaledTime() < limitSeconds; ++i) {
+        if (!frontEnd.PumpEvents()) break;
+        world.Tick();
+        if (world.QuitRequested()) break;
+        frontEnd.Render(world);
+        if (!o.screenshot.empty() && i + 1 == limitFrames) {
+            if (!frontEnd.Screenshot(o.screenshot)) {
+                std::fprintf(stderr, "skyrunner: could not write %s\n", o.screenshot.c_str());
+                return 4;
+            }
+            std::printf("skyrunner: screenshot written to %s\n", o.screenshot.c_str());
+        }
+        frontEnd.Present();
+        // Pace to the target rate where vsync does not.
+        if (!frontEnd.window().vsync() && !fixedClock) {
+            next += std::chrono::microseconds(1000000 /
+                                              std::max(1, engine::Application::targetFrameRate()));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    world.Quit();
+    Report();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Skyrunner: a jet-suit racing game"};
+    Options o;
+    cli.add_flag("--headless", o.headless, "Run without a window on a virtual clock");
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", o.seconds, "Stop after this many seconds of play")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--data-dir", o.dataDir, "Persistent data folder (default: XDG data folder)");
+    cli.add_option("--scene", o.scene, "Start in this scene instead of the first one");
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame (see --frames) to this PNG");
+    cli.add_flag("--device", o.device, "Behave as a phone (touch controls forced)");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "Play by itself: menus and a race flown by an autopilot");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (!o.screenshot.empty()) {
+        if (o.headless) {
+            std::fprintf(stderr, "skyrunner: --screenshot needs a window; drop --headless\n");
+            return 2;
+        }
+        if (!o.frames) o.frames = 60;
+    }
+    if (!o.headless) {
+        const int rc = RunWindowed(o);
+        if (rc >= 0) return rc;
+        if (!o.screenshot.empty()) return 3;
+        o.headless = true;
+    }
+    return RunHeadless(o);
 }

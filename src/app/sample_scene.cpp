@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/ui/ui.h"
 
 namespace app {
 namespace {
@@ -74,10 +76,74 @@ class Narrator final : public Component {
     }
 };
 
+// Ground, light and a camera looking at the middle, so a window shows the scene.
+void BuildStage() {
+    auto* ground = GameObject::Create("Ground");
+    ground->AddComponent<MeshRenderer>([](MeshRenderer& m) {
+        m.shape = MeshShape::Plane;
+        m.color = {0.35f, 0.55f, 0.3f, 1.0f};
+    });
+    ground->transform().SetLocalScale({4, 1, 4});
+    auto* light = GameObject::Create("Sun");
+    light->AddComponent<Light>();
+    light->transform().SetEulerAngles({50, -30, 0});
+    auto* cam = GameObject::Create("Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0, 8, -16});
+    cam->transform().LookAt({0, 2, 0});
+}
+
+// A title and a button that moves on to the next scene at once.
+void BuildOverlay(const std::string& title, const std::string& next) {
+    auto* canvasGo = GameObject::Create("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    RectTransform::Require(*canvasGo).Stretch();
+    auto* label = GameObject::Create("Title");
+    label->transform().SetParent(&canvasGo->transform(), false);
+    auto& lr = RectTransform::Require(*label);
+    lr.anchorMin = lr.anchorMax = {0.5f, 1.0f};
+    lr.pivot = {0.5f, 1.0f};
+    lr.anchoredPosition = {0, -40};
+    lr.sizeDelta = {1200, 120};
+    label->AddComponent<Text>([&](Text& t) {
+        t.text = title;
+        t.fontSize = 72;
+        t.alignment = Text::Alignment::Center;
+    });
+    if (next.empty()) return;
+    auto* buttonGo = GameObject::Create("Next Button");
+    buttonGo->transform().SetParent(&canvasGo->transform(), false);
+    auto& br = RectTransform::Require(*buttonGo);
+    br.anchorMin = br.anchorMax = {0.5f, 0.0f};
+    br.pivot = {0.5f, 0.0f};
+    br.anchoredPosition = {0, 60};
+    br.sizeDelta = {420, 120};
+    buttonGo->AddComponent<Image>([](Image& i) { i.color = {0.1f, 0.35f, 0.8f, 0.9f}; });
+    auto* button = buttonGo->AddComponent<Button>();
+    button->onClick.AddListener([next] { SceneManager::LoadScene(next); });
+    auto* caption = GameObject::Create("Caption");
+    caption->transform().SetParent(&buttonGo->transform(), false);
+    RectTransform::Require(*caption).Stretch();
+    caption->AddComponent<Text>([](Text& t) {
+        t.text = "Next scene";
+        t.fontSize = 48;
+        t.alignment = Text::Alignment::Center;
+        t.raycastTarget = false;
+    });
+}
+
 void BuildSample() {
     if (!FindObjectOfType<Narrator>(true)) GameObject::Create("Narrator")->AddComponent<Narrator>();
+    BuildStage();
+    BuildOverlay("Skyrunner engine sample", "SampleEnd");
+    const glm::vec4 colors[] = {
+        {0.9f, 0.3f, 0.2f, 1}, {0.2f, 0.6f, 0.95f, 1}, {0.95f, 0.8f, 0.2f, 1}};
     for (int i = 0; i < 3; ++i) {
         auto* go = GameObject::Create("Orbiter " + std::to_string(i));
+        go->AddComponent<MeshRenderer>([&](MeshRenderer& m) {
+            m.shape = i == 1 ? MeshShape::Capsule : MeshShape::Sphere;
+            m.color = colors[i];
+        });
         go->AddComponent<Orbiter>([i](Orbiter& o) {
             o.radius = 3.0f + 2.0f * static_cast<float>(i);
             o.speed = 0.5f + 0.25f * static_cast<float>(i);
@@ -90,7 +156,15 @@ void BuildSample() {
 }
 
 void BuildSampleEnd() {
-    GameObject::Create("Orbiter")->AddComponent<Orbiter>();
+    BuildStage();
+    BuildOverlay("Scene changed", "");
+    auto* ring = GameObject::Create("Orbiter");
+    ring->AddComponent<Orbiter>();
+    ring->AddComponent<MeshRenderer>([](MeshRenderer& m) {
+        m.shape = MeshShape::Ring;
+        m.color = {1.0f, 0.55f, 0.1f, 1};
+    });
+    ring->transform().SetLocalScale({3, 3, 3});
     GameObject::Create("Countdown")->AddComponent<Countdown>([](Countdown& c) { c.seconds = 1; });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -40,6 +41,8 @@ class Application {
     static void SetTargetFrameRate(int fps);
     static bool isFocused();
     static void Quit();
+    // Opens a web or app-store URL outside the application (see UrlOpener); false if refused.
+    static bool OpenURL(std::string_view url);
 
     // Default persistent folder: $XDG_DATA_HOME/skyrunner, else ~/.local/share/skyrunner.
     static std::string DefaultPersistentDataPath();

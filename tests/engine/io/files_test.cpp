@@ -1,0 +1,88 @@
+#include "engine/io/files.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "test_world.h"
+
+namespace {
+namespace fs = std::filesystem;
+using engine::Files;
+
+int CountTempFiles(const fs::path& dir) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".tmp-") != std::string::npos) ++n;
+    return n;
+}
+
+using FilesTest = WorldTest;
+
+TEST_F(FilesTest, WriteReadDeleteAndFoldersInThePersistentFolder) {
+    const std::string folder = Files::PersistentPath("saves/slot1");
+    EXPECT_EQ(folder, (dataDir / "saves/slot1").string());
+    ASSERT_TRUE(Files::CreateFolder(folder));
+    const std::string path = Files::Join(folder, "game.json");
+    EXPECT_FALSE(Files::Exists(path));
+    EXPECT_FALSE(Files::ReadText(path).has_value());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << "a missing file is not an error";
+
+    const std::string text = std::string("line\n\0binary\xff", 13);
+    ASSERT_TRUE(Files::WriteText(path, text));
+    EXPECT_EQ(Files::ReadText(path), text);
+    ASSERT_TRUE(Files::WriteText(path, "second"));
+    EXPECT_EQ(Files::ReadText(path), "second");
+    EXPECT_EQ(CountTempFiles(folder), 0);
+
+    EXPECT_TRUE(Files::Delete(path));
+    EXPECT_FALSE(Files::Exists(path));
+    EXPECT_TRUE(Files::Delete(path)) << "deleting what is not there succeeds";
+}
+
+TEST_F(FilesTest, FailedWriteLeavesTheTargetAndNoTempFile) {
+    // Renaming a file over a non-empty folder fails after the temp file was written.
+    const fs::path target = dataDir / "taken";
+    fs::create_directories(target / "inside");
+    EXPECT_FALSE(Files::WriteText(target.string(), "data"));
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+    EXPECT_EQ(CountTempFiles(dataDir), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot write"));
+
+    log.Clear();
+    EXPECT_FALSE(Files::WriteText((dataDir / "missing/x.txt").string(), "data"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot write"));
+
+    ASSERT_TRUE(Files::WriteText((dataDir / "plain").string(), "x"));
+    EXPECT_FALSE(Files::CreateFolder((dataDir / "plain").string()));
+}
+
+TEST_F(FilesTest, CrashBeforeRenameKeepsTheOldFileWhole) {
+    const std::string path = Files::PersistentPath("save.json");
+    ASSERT_TRUE(Files::WriteText(path, "old contents"));
+    EXPECT_EXIT(
+        {
+            Files::SetBeforeRenameHook([](const std::string&) { ::_exit(7); });
+            Files::WriteText(path, "new contents that never land");
+        },
+        ::testing::ExitedWithCode(7), "");
+    EXPECT_EQ(Files::ReadText(path), "old contents");
+    EXPECT_EQ(CountTempFiles(dataDir), 1) << "the crash left its temp file, not a half target";
+    ASSERT_TRUE(Files::WriteText(path, "next"));
+    EXPECT_EQ(Files::ReadText(path), "next");
+}
+
+TEST(FilesSafeJoinTest, RefusesNamesThatLeaveTheFolder) {
+    EXPECT_EQ(Files::SafeJoin("/data", "clip.mp4"), "/data/clip.mp4");
+    EXPECT_EQ(Files::SafeJoin("/data/", "..clip"), "/data/..clip");
+    EXPECT_EQ(Files::SafeJoin("/data", "日本.txt"), "/data/日本.txt");
+    const std::string refused[] = {
+        "", ".", "..", "a/b", "/etc", "..\\x", "a\\b", std::string("a\0b", 3), "../x"};
+    for (const auto& name : refused)
+        EXPECT_FALSE(Files::SafeJoin("/data", name).has_value()) << name;
+    EXPECT_EQ(Files::Join("a", "b"), "a/b");
+    EXPECT_EQ(Files::Join("a/", "b"), "a/b");
+    EXPECT_EQ(Files::Join("", "b"), "b");
+}
+
+}  // namespace

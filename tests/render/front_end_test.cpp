@@ -1,0 +1,149 @@
+#include <SDL2/SDL.h>
+
+#include <memory>
+
+#include "engine/graphics/mesh_renderer.h"
+#include "engine/render/front_end.h"
+#include "engine/ui/ui.h"
+#include "test_world.h"
+#include "xvfb.h"
+
+using namespace engine;
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+class FrontEndTest : public WorldTest {
+  protected:
+    void SetUp() override {
+        xvfb_ = std::make_unique<Xvfb>();
+        if (!xvfb_->Ok()) GTEST_SKIP() << "Xvfb could not start; windowed tests skipped";
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        frontEnd_ = std::make_unique<render::FrontEnd>("test", 1280, 720);
+        if (!frontEnd_->window().Ok()) GTEST_SKIP() << "no window: " << frontEnd_->Error();
+        ASSERT_TRUE(frontEnd_->Ok()) << frontEnd_->Error();
+        frontEnd_->FitScreen();
+        RenderSettings::Current().skyColor = {0, 0, 0};
+    }
+    void TearDown() override {
+        frontEnd_.reset();
+        xvfb_.reset();
+    }
+
+    // One frame: events, tick, draw; the pixels of what was drawn.
+    void Frame() {
+        frontEnd_->PumpEvents();
+        RunFrames(1);
+        frontEnd_->Render(world());
+        w_ = frontEnd_->window().width();
+        h_ = frontEnd_->window().height();
+        pixels_ = frontEnd_->renderer().ReadPixels(w_, h_);
+        frontEnd_->Present();
+    }
+    Pixel At(int x, int y) const {
+        const size_t i =
+            (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+    }
+    void PushMouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = 0;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+
+    std::unique_ptr<Xvfb> xvfb_;
+    std::unique_ptr<render::FrontEnd> frontEnd_;
+    std::vector<uint8_t> pixels_;
+    int w_ = 0, h_ = 0;
+};
+
+GameObject* Shape(const char* name, MeshShape shape, glm::vec4 color, glm::vec3 pos,
+                  glm::vec3 scale) {
+    auto* go = GameObject::Create(name);
+    go->AddComponent<MeshRenderer>([&](MeshRenderer& m) {
+        m.shape = shape;
+        m.color = color;
+        m.emissive = true;  // exact colours, whatever the light
+    });
+    go->transform().SetPosition(pos);
+    go->transform().SetLocalScale(scale);
+    return go;
+}
+
+// A centred button 400×200 units; returns the flag its click sets.
+std::shared_ptr<int> MakeButton() {
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    RectTransform::Require(*canvas).Stretch();
+    auto* go = GameObject::Create("Button");
+    go->transform().SetParent(&canvas->transform(), false);
+    RectTransform::Require(*go).sizeDelta = {400, 200};
+    go->AddComponent<Image>([](Image& i) { i.color = {0, 0, 1, 1}; });
+    auto clicks = std::make_shared<int>(0);
+    go->AddComponent<Button>()->onClick.AddListener([clicks] { ++*clicks; });
+    return clicks;
+}
+
+}  // namespace
+
+TEST_F(FrontEndTest, SceneShowsSkyGroundAndRingWhereTheCameraSeesThem) {
+    RenderSettings::Current().skyColor = {0.2f, 0.4f, 0.8f};
+    auto* cam = GameObject::Create("Camera");
+    cam->SetTag("MainCamera");
+    cam->transform().SetPosition({0, 5, -20});
+    Shape("Ground", MeshShape::Plane, {0, 1, 0, 1}, {0, 0, 0}, {100, 1, 100});
+    Shape("Ring", MeshShape::Ring, {1, 0, 0, 1}, {0, 5, 0}, {4, 4, 4});
+    Frame();
+    ASSERT_EQ(w_, 1280);
+    const Pixel sky = At(640, 20), ground = At(640, 700), rim = At(697, 360), hole = At(640, 360);
+    EXPECT_NEAR(sky.b, 204, 3) << "sky at the top";
+    EXPECT_GT(ground.g, 200) << "ground at the bottom";
+    EXPECT_LT(ground.r, 40);
+    EXPECT_GT(rim.r, 200) << "ring rim right of centre";
+    EXPECT_LT(rim.g, 40);
+    EXPECT_LT(hole.r, 100) << "the ring is hollow";
+}
+
+TEST_F(FrontEndTest, ButtonIsDrawnWhereItsRectSaysAndTakesAMouseClick) {
+    auto clicks = MakeButton();
+    Frame();
+    // 400×200 units centred on a 1920×1080 screen: 266×133 pixels centred in 1280×720.
+    const Pixel inside = At(640 - 120, 360 + 55), outside = At(640 - 145, 360);
+    EXPECT_GT(inside.b, 200);
+    EXPECT_LT(outside.b, 200);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+    Frame();
+    const Pixel pressed = At(640, 360);
+    EXPECT_LT(pressed.b, 220) << "pressed look is darker";
+    PushMouse(SDL_MOUSEBUTTONUP, 640, 360);
+    Frame();
+    EXPECT_EQ(*clicks, 1);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    PushMouse(SDL_MOUSEBUTTONUP, 100, 100);
+    Frame();
+    EXPECT_EQ(*clicks, 1) << "a click beside the button";
+}
+
+TEST_F(FrontEndTest, WindowSurvivesAResizeAndKeepsTheLayout) {
+    auto clicks = MakeButton();
+    Frame();
+    SDL_SetWindowSize(static_cast<SDL_Window*>(frontEnd_->window().native()), 800, 600);
+    for (int i = 0; i < 5 && frontEnd_->window().width() != 800; ++i) Frame();
+    Frame();
+    ASSERT_EQ(w_, 800);
+    ASSERT_EQ(h_, 600);
+    EXPECT_EQ(Screen::height(), 1080);
+    EXPECT_EQ(Screen::width(), 800 * 1080 / 600);
+    EXPECT_GT(At(400, 300).b, 200) << "button still centred";
+    PushMouse(SDL_MOUSEBUTTONDOWN, 400, 300);
+    PushMouse(SDL_MOUSEBUTTONUP, 400, 300);
+    Frame();
+    EXPECT_EQ(*clicks, 1);
+}
