@@ -33,6 +33,7 @@ struct Texture {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4, top row first
+    uint64_t revision = 0;      // bumped whenever the pixels change in place (video frames)
 };
 
 class Resources {

@@ -86,6 +86,7 @@ bool VideoDecoder::Convert(Texture& out) {
     uint8_t* dst[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
     int dstStride[4] = {out.width * 4, 0, 0, 0};
     sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, dst, dstStride);
+    ++out.revision;
     return true;
 }
 

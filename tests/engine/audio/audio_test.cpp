@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "../video/ffmpeg_tool.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
@@ -162,9 +163,10 @@ TEST_F(AudioTest, DisabledOrDestroyedSourcesStop) {
     EXPECT_FALSE(source->isPlaying());
     source->gameObject().SetActive(true);
     source->Play();
+    Handle<AudioSource> handle(source);
     Destroy(&source->gameObject());
-    RunFrames(2);  // the system no longer holds it
-    source->clip = nullptr;
+    RunFrames(2);  // the system let go of it with the object: no dangling source in its list
+    EXPECT_FALSE(handle);
 }
 
 TEST_F(AudioTest, ClipsLoadFromAssetsAndBadFilesLogAnError) {
@@ -203,6 +205,29 @@ TEST_F(AudioTest, SdlMixerBackendPlaysThroughADevice) {
     source->UnPause();
     RunFor(0.4);
     EXPECT_FALSE(source->isPlaying());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST_F(AudioTest, OggClipsLoadAndDecodeThroughTheMixer) {
+    const std::string ogg = (dataDir / "loop.ogg").string();
+    ASSERT_TRUE(RunFfmpeg(
+        {"-f", "lavfi", "-i", "sine=frequency=330:duration=0.3", "-c:a", "libvorbis", ogg}));
+    auto loopClip = AudioClip::LoadFile(ogg);
+    ASSERT_TRUE(loopClip);
+    EXPECT_NEAR(loopClip->length(), 0.3f, 0.02f);
+
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto backend = OpenSdlMixerBackend(error);
+    ASSERT_TRUE(backend) << error;
+    AudioSystem::current().UseBackend(std::move(backend));
+    source->clip = loopClip;
+    source->loop = true;
+    source->Play();
+    EXPECT_TRUE(loopClip->native);
+    RunFor(1.0);
+    EXPECT_TRUE(source->isPlaying());
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     ::unsetenv("SDL_AUDIODRIVER");
 }

@@ -53,6 +53,12 @@ TEST_F(PointerPathTest, ClickReachesButtonOnlyThroughAnOpenChain) {
         {"open chain", [](Screen&) {}, true},
         {"cover on a higher canvas blocks", [](Screen& s) { s.coverGroup->blocksRaycasts = true; },
          false},
+        {"clear cover that blocks still catches it",
+         [](Screen& s) {
+             s.coverGroup->alpha = 0;
+             s.coverGroup->blocksRaycasts = true;
+         },
+         false},
         {"opaque but non-blocking cover lets through", [](Screen& s) { s.coverGroup->alpha = 1; },
          true},
         {"inactive cover lets through",

@@ -1,6 +1,4 @@
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include <algorithm>
 #include <fstream>
 #include <vector>
 
@@ -8,28 +6,10 @@
 #include "engine/video/media_probe.h"
 #include "engine/video/video_decoder.h"
 #include "engine/video/video_player.h"
+#include "ffmpeg_tool.h"
 #include "test_world.h"
 
-extern char** environ;
-
 using namespace engine;
-
-namespace {
-
-// Runs the ffmpeg tool with an argument list; true when it exits with 0.
-bool RunFfmpeg(std::vector<std::string> args) {
-    args.insert(args.begin(), {"ffmpeg", "-v", "error", "-nostdin", "-y"});
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-}  // namespace
 
 class VideoTest : public WorldTest {
   protected:
@@ -132,8 +112,10 @@ TEST_F(VideoTest, DecodedFramesFollowTheClip) {
     ASSERT_EQ(tex->rgba.size(), 32u * 24u * 4u);
     const std::vector<uint8_t> first = tex->rgba;
     EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](uint8_t b) { return b > 0; }));
+    const uint64_t revision = tex->revision;
     RunFor(0.3);
-    EXPECT_NE(tex->rgba, first);  // the test pattern moves from frame to frame
+    EXPECT_NE(tex->rgba, first);         // the test pattern moves from frame to frame
+    EXPECT_GT(tex->revision, revision);  // so the front end uploads it again
     RunFor(0.2);
     EXPECT_EQ(ends, 1);
 
