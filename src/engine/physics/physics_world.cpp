@@ -45,7 +45,7 @@ glm::vec3 BodyVelocity(const Collider* c) {
 }
 
 bool SameTransform(const btTransform& a, const btTransform& b) {
-    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+    return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
 }
 
 // Collects every object a shape sweep touches.
