@@ -368,9 +368,12 @@ TEST_F(PhysicsTest, ChildCollidersJoinTheParentBody) {
     wing->transform().SetParent(&root->transform());
     wing->transform().SetLocalPosition({3, 0, 0});
     auto* wingBox = wing->AddComponent<BoxCollider>();
+    RunFrames(1);
+    // A trigger joining later, off the body's centre.
     GameObject* sensor = GameObject::Create("Sensor");
     sensor->SetTag("Sensor");
     sensor->transform().SetParent(&root->transform());
+    sensor->transform().SetLocalPosition({-3, 0, 0});
     sensor->AddComponent<SphereCollider>([](SphereCollider& s) { s.SetIsTrigger(true); });
     EXPECT_EQ(wingBox->attachedRigidbody(), rb);
     EXPECT_EQ(sensor->GetComponent<Collider>()->attachedRigidbody(), rb);
@@ -381,9 +384,9 @@ TEST_F(PhysicsTest, ChildCollidersJoinTheParentBody) {
     ASSERT_TRUE(Physics::Raycast({3, 10, 2}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider, wingBox);
     EXPECT_EQ(hit.rigidbody(), rb);
-    ASSERT_TRUE(Physics::Raycast({0, 10, 2}, {0, -1, 0}, hit));
+    ASSERT_TRUE(Physics::Raycast({-3, 10, 2}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.gameObject(), sensor);
-    EXPECT_FALSE(Physics::Raycast({0, 10, 2}, {0, -1, 0}, hit, 100, false));
+    EXPECT_FALSE(Physics::Raycast({-3, 10, 2}, {0, -1, 0}, hit, 100, false));
 
     // Without the body the colliders stay where they are as static geometry.
     rb->SetEnabled(false);
