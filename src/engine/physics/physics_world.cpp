@@ -117,7 +117,7 @@ struct SweepNearest : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
-// An ordered pair of colliders with handles to tell when either is gone.
+// Two colliders in a fixed order: (trigger, other) or (lower address, higher address).
 struct Pair {
     Collider* a = nullptr;
     Collider* b = nullptr;
@@ -863,10 +863,6 @@ void PhysicsWorld::Impl::Deliver() {
 void PhysicsWorld::OnFixedStep(float dt) {
     Impl& m = *impl_;
     m.Purge(*this);
-    if (m.bodies.empty() && m.events.empty()) {
-        m.SyncStatics();
-        return;
-    }
     m.SyncStatics();
     m.PrepareBodies(dt);
     m.world.stepSimulation(dt, 0, dt);
