@@ -10,7 +10,9 @@
 
 #include "app/sample_scene.h"
 #include "engine/engine.h"
+#include "engine/input/input.h"
 #include "engine/render/front_end.h"
+#include "engine/render/sdl_input_source.h"
 
 namespace {
 
@@ -77,6 +79,7 @@ int RunWindowed(const Options& o) {
         return -1;
     }
     frontEnd.FitScreen();
+    engine::Input::SetSource(std::make_unique<engine::render::SdlInputSource>(frontEnd));
     if (!StartScene(o)) return 2;
     const int limitFrames = o.frames.value_or(INT32_MAX);
     const double limitSeconds = o.seconds.value_or(1e12);

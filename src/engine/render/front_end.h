@@ -31,6 +31,8 @@ class FrontEnd {
     glm::vec2 ToScreen(float x, float y) const;
     void FitScreen();
 
+    int width() const { return window_.width(); }
+    int height() const { return window_.height(); }
     Window& window() { return window_; }
     Renderer& renderer() { return *renderer_; }
 

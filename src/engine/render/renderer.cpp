@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
+#include "engine/camera/camera.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -123,11 +124,20 @@ struct GpuMesh {
     }
 };
 
+// The main camera component, else any object tagged "MainCamera" at the default lens.
 std::optional<CameraView> DefaultCamera() {
-    if (GameObject* cam = GameObject::FindWithTag("MainCamera")) {
-        CameraView v;
+    CameraView v;
+    if (Camera* cam = Camera::main()) {
         v.position = cam->transform().position();
         v.rotation = cam->transform().rotation();
+        v.fieldOfView = cam->fieldOfView;
+        v.nearPlane = cam->nearClipPlane;
+        v.farPlane = cam->farClipPlane;
+        return v;
+    }
+    if (GameObject* go = GameObject::FindWithTag("MainCamera")) {
+        v.position = go->transform().position();
+        v.rotation = go->transform().rotation();
         return v;
     }
     return std::nullopt;

@@ -59,14 +59,27 @@ struct CachedText {
 struct UiPass::Impl {
     GLuint program = 0, vao = 0, vbo = 0;
     GLint proj = -1, color = -1, mode = -1;
-    std::unordered_map<const Texture*, std::pair<std::weak_ptr<Texture>, GLuint>> textures;
+    struct Uploaded {
+        std::weak_ptr<Texture> source;
+        GLuint id = 0;
+        uint64_t revision = 0;
+    };
+    std::unordered_map<const Texture*, Uploaded> textures;
     std::unordered_map<int, TTF_Font*> fonts;
     std::unordered_map<std::string, CachedText> texts;
     bool ttf = false;
 
+    // Uploads a texture once, and again whenever its pixels change (video frames).
     GLuint TextureOf(const std::shared_ptr<Texture>& t) {
         auto it = textures.find(t.get());
-        if (it != textures.end() && !it->second.first.expired()) return it->second.second;
+        if (it != textures.end() && it->second.source.lock() == t) {
+            if (it->second.revision == t->revision) return it->second.id;
+            glBindTexture(GL_TEXTURE_2D, it->second.id);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, t->rgba.data());
+            it->second.revision = t->revision;
+            return it->second.id;
+        }
         GLuint id = 0;
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
@@ -74,8 +87,8 @@ struct UiPass::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      t->rgba.data());
-        if (it != textures.end()) glDeleteTextures(1, &it->second.second);
-        textures[t.get()] = {t, id};
+        if (it != textures.end()) glDeleteTextures(1, &it->second.id);
+        textures[t.get()] = {t, id, t->revision};
         return id;
     }
 
@@ -171,7 +184,7 @@ UiPass::UiPass() : impl_(std::make_unique<Impl>()) {
 UiPass::~UiPass() {
     Impl& r = *impl_;
     for (auto& [k, t] : r.texts) glDeleteTextures(1, &t.tex);
-    for (auto& [k, t] : r.textures) glDeleteTextures(1, &t.second);
+    for (auto& [k, t] : r.textures) glDeleteTextures(1, &t.id);
     for (auto& [k, f] : r.fonts)
         if (f) TTF_CloseFont(f);
     glDeleteBuffers(1, &r.vbo);

@@ -1,0 +1,151 @@
+#include "kilnworks/klw_settings.h"
+
+#include "shared/mediation_settings_hook.h"
+#include "shared/shared_utils.h"
+
+namespace ZelvikGames::Kilnworks::Settings {
+
+using Shared::SharedUtils;
+
+KLWSettings& KLWSettings::Instance() {
+    if (instance) return *instance;
+    if (auto loaded = engine::Resources::Load<KLWSettings>(kAssetPath))
+        instance = std::make_unique<KLWSettings>(std::move(*loaded));
+    else
+        instance = std::make_unique<KLWSettings>();
+    return *instance;
+}
+
+void KLWSettings::ResetInstance() {
+    instance.reset();
+}
+
+ProjectInfo KLWSettings::GetProjectInfoExplicit(Platforms platform) {
+    const KLWSettings& s = Instance();
+    const std::optional<ProjectInfo>* info = nullptr;
+    switch (platform) {
+        case Platforms::Google:
+            info = &s.ProjectData_Google;
+            break;
+        case Platforms::Apple:
+            info = &s.ProjectData_Apple;
+            break;
+        case Platforms::Amazon:
+            info = &s.ProjectData_Amazon;
+            break;
+        case Platforms::UDP:
+            info = &s.ProjectData_UDP;
+            break;
+    }
+    return info && *info ? **info : ProjectInfo{};
+}
+
+ProjectInfo KLWSettings::GetProjectInfo() {
+    return GetProjectInfoExplicit(Instance().Platform);
+}
+
+Brands KLWSettings::GetBrandExplicit(Platforms platform) {
+    if (platform < Platforms::Google || platform > Platforms::UDP) return static_cast<Brands>(3);
+    return GetProjectInfoExplicit(platform).Brand;
+}
+
+Brands KLWSettings::GetBrand() {
+    return GetBrandExplicit(Instance().Platform);
+}
+
+std::string KLWSettings::GetProjectVersionAndBundle(Platforms platform) {
+    const ProjectInfo info = GetProjectInfoExplicit(platform);
+    return info.Version.value_or("") + "_" + std::to_string(info.BuildCode);
+}
+
+std::shared_ptr<engine::Texture> KLWSettings::GetBrandLogo() {
+    std::string name = Shared::ToString(GetBrand());
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return engine::Resources::LoadTexture("ZelvikGames/BrandLogo/" + name);
+}
+
+std::optional<std::string> KLWSettings::GetRateUsURL() {
+    const KLWSettings& s = Instance();
+    switch (s.Platform) {
+        case Platforms::Google:
+            return s.RateUs_Google;
+        case Platforms::Apple:
+            return s.RateUs_Apple;
+        case Platforms::Amazon:
+            return s.RateUs_Amazon;
+        case Platforms::UDP:
+            return "UPD RateUs";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> KLWSettings::GetMoreGamesURL() {
+    const KLWSettings& s = Instance();
+    switch (s.Platform) {
+        case Platforms::Google:
+            return s.MoreGames_Google;
+        case Platforms::Apple:
+            return s.MoreGames_Apple;
+        case Platforms::Amazon:
+            return s.MoreGames_Amazon;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<std::string> KLWSettings::GetPrivacyURL() {
+    const KLWSettings& s = Instance();
+    switch (s.Platform) {
+        case Platforms::Google:
+            return s.Privacy_Google;
+        case Platforms::Apple:
+            return s.Privacy_Apple;
+        case Platforms::Amazon:
+            return s.Privacy_Amazon;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<AdPlacements> KLWSettings::GetPlacementByName(PlacementNames placementName) {
+    for (const AdPlacements& p : Instance().AdPlacement)
+        if (p.PlacementName == placementName) return p;
+    return std::nullopt;
+}
+
+void KLWSettings::OverrideProjectSettings(bool enableTestAds, bool enableAdvertismenets,
+                                          bool enableCrosspromo, bool enableLogs) {
+    KLWSettings& s = Instance();
+    s.EnableTestAds = enableTestAds;
+    s.EnableAdvertisements = enableAdvertismenets;
+    s.EnableCrossPromo = enableCrosspromo;
+    s.EnableLogs = enableLogs;
+    OverrideSharedData();
+}
+
+void KLWSettings::OverridePlacements(std::vector<AdPlacements> placements) {
+    Instance().AdPlacement = std::move(placements);
+}
+
+void KLWSettings::OverrideSharedData() {
+    const KLWSettings& s = Instance();
+    const ProjectInfo info = GetProjectInfo();
+    SharedUtils::ProjectID = s.ProjectID;
+    SharedUtils::Signature = s.UserSignature.value_or("");
+    SharedUtils::EnableLogs = s.EnableLogs;
+    SharedUtils::TestAds = s.EnableTestAds;
+    SharedUtils::Brand = info.Brand;
+    SharedUtils::GameOrientation = s.ProjectOrientation;
+    SharedUtils::Platform = s.Platform == Platforms::UDP ? Platforms::Google : s.Platform;
+    SharedUtils::Category = info.Category;
+    Shared::MediationSettingsHook::Write(s.Platform, s.EnableLogs, info.Brand);
+}
+
+void KLWSettings::ResetAdvertisementsData() {
+    KLWSettings& s = Instance();
+    s.Icon.reset();
+    s.SpotlightVideo.reset();
+}
+
+}  // namespace ZelvikGames::Kilnworks::Settings

@@ -1,0 +1,405 @@
+#include <gmock/gmock.h>
+#include <openssl/sha.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <map>
+
+#include "../shared/shared_statics_guard.h"
+#include "engine/io/files.h"
+#include "kilnworks/klw_save_system.h"
+#include "test_world.h"
+
+using namespace ZelvikGames::Kilnworks;
+using engine::LogLevel;
+using ZelvikGames::Shared::SharedUtils;
+
+namespace {
+
+// The key as the file format defines it, computed here without the save system's code.
+int32_t ExpectedKey(int32_t projectId) {
+    const int32_t seed = projectId == -1 ? 739150213 : (projectId ^ 0x5A);
+    const std::string text = std::to_string(seed);
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    int32_t v;
+    std::memcpy(&v, digest, 4);  // little-endian machine
+    return v == INT32_MIN ? v : std::abs(v);
+}
+
+// File bytes for an ASCII JSON text: every unit XOR the key's low 16 bits, each unit written
+// alone as UTF-8 (three bytes for a surrogate).
+std::string ExpectedFile(std::string_view asciiJson, int32_t key) {
+    std::string out;
+    const uint32_t k = static_cast<uint32_t>(key) & 0xFFFF;
+    for (const char c : asciiJson) {
+        const uint32_t u = static_cast<unsigned char>(c) ^ k;
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string ReadBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::filesystem::path& p, std::string_view bytes) {
+    std::ofstream(p, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+SaveData Progress() {
+    SaveData d;
+    d.MusicVolume = 0.25f;
+    d.InvertAxis = true;
+    d.Level = 7;
+    d.Coins = 4242;
+    d.Gems = 3;
+    d.PlayersData = {PlayerData(true), PlayerData(false)};
+    d.ZelvikAdsCounter = 2;
+    return d;
+}
+
+class SaveSystemTest : public WorldTest {
+  protected:
+    SaveSystemTest() {
+        KLW_SaveSystem::ResetRunState();
+        SharedUtils::ProjectID = 4107;
+        SaveData::Instance = std::make_unique<SaveData>();
+        savePath = dataDir / "SaveData.sav";
+        legacyPath = dataDir / "SavedGame.json";
+    }
+    ~SaveSystemTest() override {
+        SaveData::Instance.reset();
+        engine::Files::SetBeforeRenameHook(nullptr);
+        KLW_SaveSystem::ResetRunState();
+    }
+
+    // What a fresh run reads back from the folder.
+    SaveData LoadFresh() {
+        KLW_SaveSystem::ResetRunState();
+        SaveData::Instance = std::make_unique<SaveData>();
+        KLW_SaveSystem::LoadProgress();
+        return *SaveData::Instance;
+    }
+
+    std::vector<std::string> Messages(LogLevel level) const {
+        std::vector<std::string> out;
+        for (const auto& l : log.Lines())
+            if (l.level == level) out.push_back(l.message);
+        return out;
+    }
+
+    SharedStaticsGuard guard;
+    std::filesystem::path savePath, legacyPath;
+};
+
+}  // namespace
+
+TEST_F(SaveSystemTest, ScrambleAndKeyMatchAnIndependentComputation) {
+    for (const int32_t id : {-1, 0, 1, 4107, 90, INT32_MAX, INT32_MIN, -2}) {
+        SCOPED_TRACE(id);
+        SharedUtils::ProjectID = id;
+        const SaveData d = Progress();
+        const std::string json = engine::Json::Write(d);
+        EXPECT_EQ(KLW_SaveSystem::EncodeSaveFile(d), ExpectedFile(json, ExpectedKey(id)));
+        const std::u16string units(json.begin(), json.end());
+        EXPECT_EQ(KLW_SaveSystem::EncryptDecryptData(KLW_SaveSystem::EncryptDecryptData(units)),
+                  units);
+    }
+}
+
+// One project id per class of key: which UTF-8 forms the scrambled units take, NUL units, the
+// surrogate range and a first unit of U+FEFF (what a byte-order mark looks like).
+TEST_F(SaveSystemTest, EveryKeyClassRoundTripsByteExact) {
+    const std::string json = engine::Json::Write(Progress());
+    struct KeyClass {
+        const char* name;
+        std::function<bool(uint32_t)> matches;
+        std::optional<int32_t> id = std::nullopt;
+    };
+    std::vector<KeyClass> classes = {
+        {"one byte, with NUL units",
+         [&](uint32_t k) {
+             return k < 0x80 && json.find(static_cast<char>(k)) != std::string::npos;
+         }},
+        {"two bytes", [](uint32_t k) { return k >= 0x80 && k < 0x800; }},
+        {"three bytes", [](uint32_t k) { return k >= 0x800 && k < 0xD800; }},
+        {"high surrogates", [](uint32_t k) { return k >= 0xD800 && k < 0xDC00; }},
+        {"low surrogates", [](uint32_t k) { return k >= 0xDC00 && k < 0xE000; }},
+        {"above surrogates", [](uint32_t k) { return k >= 0xE000; }},
+        {"first unit U+FEFF", [](uint32_t k) { return (k ^ '{') == 0xFEFF; }},
+    };
+    size_t found = 0;
+    for (int32_t id = 0; id < 4000000 && found < classes.size(); ++id) {
+        const uint32_t k = static_cast<uint32_t>(ExpectedKey(id)) & 0xFFFF;
+        for (auto& c : classes)
+            if (!c.id && c.matches(k)) c.id = id, ++found;
+    }
+    for (const auto& c : classes) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.id);
+        SharedUtils::ProjectID = *c.id;
+        *SaveData::Instance = Progress();
+        KLW_SaveSystem::SaveProgress();
+        const std::string bytes = ReadBytes(savePath);
+        EXPECT_EQ(bytes, ExpectedFile(json, ExpectedKey(*c.id)));
+        EXPECT_EQ(LoadFresh(), Progress());
+        EXPECT_TRUE(log.Contains(LogLevel::Info, "Game save file successfully loaded from: "));
+        EXPECT_EQ(ReadBytes(savePath), bytes);  // reading wrote nothing
+        log.Clear();
+    }
+    EXPECT_EQ(ReadBytes(savePath).substr(0, 3), "\xEF\xBB\xBF");  // kept, not taken for a BOM
+}
+
+TEST_F(SaveSystemTest, FirstRunWritesTheDefaults) {
+    KLW_SaveSystem::LoadProgress();
+    ASSERT_TRUE(std::filesystem::exists(savePath));
+    SaveData onDisk;
+    onDisk.Coins = -1;
+    ASSERT_TRUE(KLW_SaveSystem::DecodeSaveFile(ReadBytes(savePath), onDisk));
+    EXPECT_EQ(onDisk, SaveData());
+    EXPECT_FLOAT_EQ(onDisk.MusicVolume, 1);
+    EXPECT_EQ(onDisk.GraphicsQuality, 2);
+    EXPECT_EQ(onDisk.Level, 1);
+    EXPECT_EQ(onDisk.Coins, 1000);
+    EXPECT_TRUE(onDisk.PlayersData.empty());
+    EXPECT_THAT(Messages(LogLevel::Info),
+                ::testing::ElementsAre("[KILNWORKS] Game save file successfully saved at: " +
+                                       savePath.string()));
+}
+
+TEST_F(SaveSystemTest, ProgressSurvivesARunAndKeysAbsentFromTheFileKeepTheirValues) {
+    *SaveData::Instance = Progress();
+    KLW_SaveSystem::SaveProgress();
+    log.Clear();
+    EXPECT_EQ(LoadFresh(), Progress());
+    EXPECT_THAT(Messages(LogLevel::Info),
+                ::testing::ElementsAre("[KILNWORKS] Game save file successfully loaded from: " +
+                                       savePath.string()));
+
+    // Older files: unknown keys ignored, missing keys keep the record's values.
+    const int32_t key = ExpectedKey(4107);
+    WriteBytes(savePath, ExpectedFile(R"({"Coins":5,"RetiredKey":[1,{"a":2}],"Level":3})", key));
+    SaveData::Instance = std::make_unique<SaveData>();
+    SaveData::Instance->Gems = 9;
+    KLW_SaveSystem::LoadProgress();
+    EXPECT_EQ(SaveData::Instance->Coins, 5);
+    EXPECT_EQ(SaveData::Instance->Level, 3);
+    EXPECT_EQ(SaveData::Instance->Gems, 9);
+}
+
+TEST_F(SaveSystemTest, LegacyFileWinsIsConvertedAndRemovedOnlyAfterTheWrite) {
+    *SaveData::Instance = Progress();
+    KLW_SaveSystem::SaveProgress();
+    WriteBytes(legacyPath, R"({"Coins":31,"Level":4,"PlayersData":[{"isUnlocked":true}],"Old":1})");
+    bool legacyPresentAtRename = false;
+    engine::Files::SetBeforeRenameHook(
+        [&](const std::string&) { legacyPresentAtRename = std::filesystem::exists(legacyPath); });
+    log.Clear();
+    SaveData::Instance = std::make_unique<SaveData>();
+    SaveData::Instance->Gems = 6;
+    KLW_SaveSystem::LoadProgress();
+    EXPECT_TRUE(legacyPresentAtRename);
+    EXPECT_FALSE(std::filesystem::exists(legacyPath));
+    EXPECT_EQ(SaveData::Instance->Coins, 31);
+    EXPECT_EQ(SaveData::Instance->Gems, 6);  // absent from the legacy file
+    EXPECT_THAT(Messages(LogLevel::Info),
+                ::testing::ElementsAre(
+                    "[KILNWORKS] Game save file successfully saved at: " + savePath.string(),
+                    "[KILNWORKS] Legacy save file loaded and converted to new format."));
+    engine::Files::SetBeforeRenameHook(nullptr);
+    const SaveData again = LoadFresh();
+    EXPECT_EQ(again.Coins, 31);
+    EXPECT_EQ(again.Level, 4);
+}
+
+TEST_F(SaveSystemTest, InvalidLegacyFileIsSetAsideAndTheSaveFileStillCounts) {
+    *SaveData::Instance = Progress();
+    KLW_SaveSystem::SaveProgress();
+    WriteBytes(legacyPath, "{\"Coins\": 12,");
+    log.Clear();
+    EXPECT_EQ(LoadFresh(), Progress());
+    EXPECT_FALSE(std::filesystem::exists(legacyPath));
+    EXPECT_EQ(ReadBytes(legacyPath.string() + ".corrupt"), "{\"Coins\": 12,");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(SaveSystemTest, DamagedFileIsKeptAsCorruptAndReplacedByTheDefaults) {
+    const int32_t key = ExpectedKey(4107);
+    std::string flipped = KLW_SaveSystem::EncodeSaveFile(Progress());
+    flipped[flipped.size() / 2] ^= 0x01;
+    const std::map<std::string, std::string> damages = {
+        {"edited scrambled text", flipped},
+        {"not UTF-8", "\xFF\xFE{}"},
+        {"truncated", KLW_SaveSystem::EncodeSaveFile(Progress()).substr(0, 20)},
+        {"empty", ""},
+        {"a list", ExpectedFile("[1,2]", key)},
+        // Valid JSON up to one member of the wrong kind: nothing of it may be taken.
+        {"wrong kind", ExpectedFile(R"({"Coins":5,"Level":"seven"})", key)},
+        {"lone surrogate after unscrambling", ExpectedFile("{}", key) + "\xED\xA0\x80"},
+        {"other project's file", ExpectedFile(engine::Json::Write(Progress()), ExpectedKey(1))},
+    };
+    for (const auto& [name, bytes] : damages) {
+        SCOPED_TRACE(name);
+        WriteBytes(savePath, bytes);
+        log.Clear();
+        const SaveData loaded = LoadFresh();
+        EXPECT_EQ(loaded, SaveData());
+        EXPECT_EQ(ReadBytes(savePath.string() + ".corrupt"), bytes);
+        EXPECT_THAT(
+            Messages(LogLevel::Error),
+            ::testing::ElementsAre("[KILNWORKS] Game save file is invalid or has been modified !",
+                                   "[KILNWORKS] Deleting current save file and resetting !"));
+        SaveData onDisk;
+        ASSERT_TRUE(KLW_SaveSystem::DecodeSaveFile(ReadBytes(savePath), onDisk));
+        EXPECT_EQ(onDisk, SaveData());
+    }
+}
+
+TEST_F(SaveSystemTest, ValuesOutOfRangeAreClampedAndTheReadStillSucceeds) {
+    WriteBytes(savePath,
+               ExpectedFile(R"({"MusicVolume":3,"SFXVolume":-0.5,"GraphicsQuality":9,"Level":0,)"
+                            R"("Coins":-20,"Gems":-1})",
+                            ExpectedKey(4107)));
+    const SaveData d = LoadFresh();
+    EXPECT_FLOAT_EQ(d.MusicVolume, 1);
+    EXPECT_FLOAT_EQ(d.SFXVolume, 0);
+    EXPECT_EQ(d.GraphicsQuality, 2);  // the last of the three quality levels
+    EXPECT_EQ(d.Level, 1);
+    EXPECT_EQ(d.Coins, 0);
+    EXPECT_EQ(d.Gems, 0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
+TEST_F(SaveSystemTest, CrashBetweenWriteAndRenameLeavesTheOldFile) {
+    *SaveData::Instance = Progress();
+    KLW_SaveSystem::SaveProgress();
+    const std::string before = ReadBytes(savePath);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            engine::Files::SetBeforeRenameHook([](const std::string&) { ::_exit(7); });
+            SaveData::Instance->Coins = 1;
+            KLW_SaveSystem::SaveProgress();
+        },
+        ::testing::ExitedWithCode(7), "");
+    EXPECT_EQ(ReadBytes(savePath), before);
+    EXPECT_EQ(LoadFresh(), Progress());
+}
+
+TEST_F(SaveSystemTest, FailedWriteKeepsTheOldFileAndSaysSo) {
+    *SaveData::Instance = Progress();
+    KLW_SaveSystem::SaveProgress();
+    const std::string before = ReadBytes(savePath);
+    engine::Files::SetBeforeRenameHook([](const std::string& temp) { ::unlink(temp.c_str()); });
+    log.Clear();
+    SaveData::Instance->AddCoins(5);
+    EXPECT_EQ(ReadBytes(savePath), before);
+    EXPECT_FALSE(log.Contains("successfully saved"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "[KILNWORKS] Game save file could not be written"));
+}
+
+TEST_F(SaveSystemTest, NothingIsWrittenBeforeTheRecordExists) {
+    *SaveData::Instance = Progress();
+    KLW_SaveSystem::SaveProgress();
+    const std::string before = ReadBytes(savePath);
+    SaveData::Instance.reset();
+    log.Clear();
+    SaveData stray;
+    KLW_SaveSystem::SaveProgress();
+    KLW_SaveSystem::LoadProgress();
+    stray.AddCoins(5);
+    stray.RemoveGems(1);
+    EXPECT_EQ(ReadBytes(savePath), before);
+    EXPECT_EQ(log.Count(LogLevel::Error), 4);
+    EXPECT_EQ(stray.Coins, 1000);
+}
+
+TEST_F(SaveSystemTest, CoinAndGemOperationsSaveAndSaturate) {
+    struct Step {
+        const char* name;
+        std::function<void()> op;
+        int32_t coins, gems;
+    };
+    SaveData& d = *SaveData::Instance;
+    SaveData other;  // operations act on the live record whatever they are called on
+    const Step steps[] = {
+        {"remove all", [&] { other.RemoveCoins(1000); }, 0, 0},
+        {"remove more than held", [&] { d.RemoveCoins(1); }, 0, 0},
+        {"add", [&] { d.AddCoins(1000); }, 1000, 0},
+        {"refused remove", [&] { d.RemoveCoins(1001); }, 1000, 0},
+        {"negative add deducts", [&] { d.AddCoins(-1500); }, -500, 0},
+        {"gems", [&] { d.AddGems(4); }, -500, 4},
+        {"refused gem remove", [&] { d.RemoveGems(5); }, -500, 4},
+        {"saturate up", [&] { d.AddCoins(INT32_MAX), d.AddCoins(INT32_MAX); }, INT32_MAX, 4},
+        {"saturate gems", [&] { d.AddGems(INT32_MAX); }, INT32_MAX, INT32_MAX},
+        {"saturate down",
+         [&] { d.AddCoins(INT32_MIN), d.AddCoins(INT32_MIN), d.AddCoins(INT32_MIN); }, INT32_MIN,
+         INT32_MAX},
+        {"negative remove adds", [&] { d.RemoveGems(-1); }, INT32_MIN, INT32_MAX},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        log.Clear();
+        s.op();
+        EXPECT_EQ(d.Coins, s.coins);
+        EXPECT_EQ(d.Gems, s.gems);
+        EXPECT_GE(log.Count(LogLevel::Info), 1);  // saved, also when refused
+        SaveData onDisk;
+        ASSERT_TRUE(KLW_SaveSystem::DecodeSaveFile(ReadBytes(savePath), onDisk));
+        EXPECT_EQ(onDisk.Gems, s.gems);
+    }
+}
+
+TEST_F(SaveSystemTest, ResetDeletesAndWritesTheDefaults) {
+    *SaveData::Instance = Progress();
+    KLW_SaveSystem::SaveProgress();
+    KLW_SaveSystem::DeleteProgress();
+    EXPECT_FALSE(std::filesystem::exists(savePath));
+    KLW_SaveSystem::DeleteProgress();  // nothing there: nothing happens
+    SaveData::Instance = std::make_unique<SaveData>();
+    KLW_SaveSystem::LoadProgress();
+    EXPECT_EQ(LoadFresh(), SaveData());
+}
+
+TEST(GetCoinsTest, DisplayTable) {
+    const std::pair<int32_t, const char*> table[] = {
+        {0, "0"},
+        {999, "999"},
+        {-5, "-5"},
+        {1000, "1K"},
+        {1500, "1.5K"},
+        {1234, "1.23K"},
+        {1005, "1.01K"},
+        {1235, "1.24K"},
+        {999999, "1000.00K"},
+        {1000000, "1M"},
+        {2000000, "2M"},
+        {1234000, "1M"},
+        {1234500, "1.2M"},
+        {1234567, "1.23M"},
+        {999999999, "1000.00M"},
+        {1000000000, "1B"},
+        {1500000000, "2B"},
+        {2500000, "3M"},
+        {INT32_MAX, "2.15B"},
+    };
+    SaveData::Instance.reset();
+    for (const auto& [coins, text] : table) {
+        SaveData d;
+        d.Coins = coins;
+        EXPECT_EQ(d.GetCoins(), text) << coins;
+    }
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../shared/shared_statics_guard.h"
+#include "kilnworks/klw_settings.h"
+#include "test_world.h"
+
+using namespace ZelvikGames::Kilnworks::Settings;
+using ZelvikGames::Shared::MediationSettingsHook;
+using ZelvikGames::Shared::SharedUtils;
+
+namespace {
+
+class KLWSettingsTest : public WorldTest {
+  protected:
+    KLWSettingsTest() : packagedRoot(engine::Resources::Root()) { KLWSettings::ResetInstance(); }
+    ~KLWSettingsTest() override {
+        KLWSettings::ResetInstance();
+        engine::Resources::SetRoot(packagedRoot);
+    }
+
+    // An asset folder of our own holding `text` as the settings asset (nothing when null).
+    void UseAssetText(const char* text) {
+        const auto root = dataDir / "assets";
+        std::filesystem::create_directories(root / "ZelvikGames/Kilnworks");
+        if (text) std::ofstream(root / "ZelvikGames/Kilnworks/KLWSettings.json") << text;
+        engine::Resources::SetRoot(root.string());
+    }
+
+    SharedStaticsGuard guard;
+    std::string packagedRoot;
+};
+
+void ExpectNewInstanceValues() {
+    const KLWSettings& s = KLWSettings::Instance();
+    EXPECT_TRUE(KLWSettings::EnableFadeTransition());
+    EXPECT_FLOAT_EQ(KLWSettings::GetFadeDuration(), 0.5f);
+    EXPECT_FLOAT_EQ(KLWSettings::GetDefaultTimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(KLWSettings::GetPauseTimeScale(), 0.01f);
+    EXPECT_TRUE(KLWSettings::GetLockLevels());
+    EXPECT_TRUE(KLWSettings::GetLockPlayers());
+    EXPECT_EQ(KLWSettings::GetPlayableLevels(), 10);
+    EXPECT_EQ(KLWSettings::GetTotalPlayers(), 3);
+    EXPECT_TRUE(s.AdPlacement.empty());
+    EXPECT_EQ(KLWSettings::GetRateUsURL(), "Not Fetched");
+    EXPECT_EQ(KLWSettings::GetMoreGamesURL(), "Not Fetched");
+    EXPECT_EQ(KLWSettings::GetPrivacyURL(), std::nullopt);
+    EXPECT_EQ(KLWSettings::GetProjectID(), 0);
+    EXPECT_EQ(KLWSettings::GetSignature(), std::nullopt);
+    EXPECT_EQ(KLWSettings::GetProjectStage(), Stage::TESTING);
+    EXPECT_FALSE(KLWSettings::IsAdvertisementsEnabled());
+    EXPECT_FALSE(KLWSettings::IsCrossPromoEnabled());
+    // No identity for any store: an empty one.
+    EXPECT_EQ(KLWSettings::GetProjectInfo().ProjectName, std::nullopt);
+    EXPECT_EQ(KLWSettings::GetBrand(), ZelvikGames::Shared::Brands::Emberline);
+    EXPECT_EQ(KLWSettings::GetProjectVersionAndBundle(Platforms::Apple), "_0");
+}
+
+}  // namespace
+
+TEST_F(KLWSettingsTest, PackagedSampleProjectLoads) {
+    EXPECT_EQ(KLWSettings::GetProjectID(), 4107);
+    EXPECT_EQ(KLWSettings::GetPlatform(), Platforms::Google);
+    EXPECT_TRUE(KLWSettings::IsAdvertisementsEnabled());
+    EXPECT_EQ(KLWSettings::GetBrand(), ZelvikGames::Shared::Brands::Lumbrook);
+    EXPECT_EQ(KLWSettings::GetProjectVersionAndBundle(Platforms::Apple), "1.0.0_9");
+    for (const auto p : {Platforms::Google, Platforms::Apple, Platforms::Amazon, Platforms::UDP})
+        EXPECT_TRUE(KLWSettings::GetProjectInfoExplicit(p).BundleIdentifier) << static_cast<int>(p);
+    ASSERT_TRUE(KLWSettings::GetPlacementByName(PlacementNames::NativeOverlay));
+    EXPECT_FALSE(KLWSettings::GetPlacementByName(PlacementNames::NativeOverlay)->Use);
+    EXPECT_FALSE(KLWSettings::GetPlacementByName(PlacementNames::Default));
+    const auto logo = KLWSettings::GetBrandLogo();
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(logo->width, 64);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+
+    KLWSettings::OverrideSharedData();
+    EXPECT_EQ(SharedUtils::ProjectID, 4107);
+    EXPECT_EQ(SharedUtils::Signature, *KLWSettings::GetSignature());
+    EXPECT_EQ(SharedUtils::Category, ZelvikGames::Shared::ProjectCategory::Racing);
+    EXPECT_EQ(MediationSettingsHook::Brand, ZelvikGames::Shared::Brands::Lumbrook);
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.message.find(*KLWSettings::GetSignature()), std::string::npos);
+}
+
+TEST_F(KLWSettingsTest, MissingOrDamagedAssetGivesDefaultsWithOneError) {
+    const char* texts[] = {nullptr, "{ not json", R"({"ProjectID":"seven"})", "[1,2]"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text ? text : "missing");
+        KLWSettings::ResetInstance();
+        log.Clear();
+        UseAssetText(text);
+        ExpectNewInstanceValues();
+        KLWSettings::GetPlatform();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, KLWSettings::kAssetPath));
+    }
+}
+
+TEST_F(KLWSettingsTest, UdpBuildWritesGoogleToSharedStaticsAndUdpToMediation) {
+    std::vector<Platforms> applied;
+    MediationSettingsHook::Apply = [&](Platforms p, bool, ZelvikGames::Shared::Brands) {
+        applied.push_back(p);
+    };
+    KLWSettings::Instance().Platform = Platforms::UDP;
+    KLWSettings::OverrideSharedData();
+    EXPECT_EQ(SharedUtils::Platform, Platforms::Google);
+    EXPECT_EQ(MediationSettingsHook::Platform, Platforms::UDP);
+    EXPECT_EQ(applied, std::vector{Platforms::UDP});
+    EXPECT_EQ(KLWSettings::GetRateUsURL(), "UPD RateUs");
+    EXPECT_EQ(KLWSettings::GetMoreGamesURL(), std::nullopt);
+    EXPECT_EQ(KLWSettings::GetPrivacyURL(), std::nullopt);
+    // The UDP identity is used for brand and category.
+    EXPECT_EQ(KLWSettings::GetProjectInfo().BundleIdentifier, "com.lumbrook.skyrunner.udp");
+
+    KLWSettings::Instance().Platform = static_cast<Platforms>(9);
+    EXPECT_EQ(static_cast<int>(KLWSettings::GetBrand()), 3);
+    EXPECT_EQ(KLWSettings::GetProjectInfo().BundleIdentifier, std::nullopt);
+    EXPECT_EQ(KLWSettings::GetRateUsURL(), std::nullopt);
+}
+
+TEST_F(KLWSettingsTest, BackendSwitchesTurnBothLogSwitchesOffInOneCall) {
+    KLWSettings::OverrideSharedData();
+    ASSERT_TRUE(SharedUtils::EnableLogs);
+    ASSERT_TRUE(MediationSettingsHook::Logs);
+    KLWSettings::OverrideProjectSettings(false, false, false, false);
+    EXPECT_FALSE(SharedUtils::EnableLogs);
+    EXPECT_FALSE(SharedUtils::TestAds);
+    EXPECT_FALSE(MediationSettingsHook::Logs);
+    EXPECT_FALSE(KLWSettings::IsAdvertisementsEnabled());
+    EXPECT_FALSE(KLWSettings::IsCrossPromoEnabled());
+    KLWSettings::OverrideProjectSettings(true, true, false, true);
+    EXPECT_TRUE(SharedUtils::TestAds);
+    EXPECT_TRUE(KLWSettings::IsAdvertisementsEnabled());
+    EXPECT_TRUE(MediationSettingsHook::Logs);
+}
+
+TEST_F(KLWSettingsTest, PlacementLookupGivesTheFirstOfTwins) {
+    KLWSettings::OverridePlacements({AdPlacements(false, PlacementNames::Banner),
+                                     AdPlacements(true, PlacementNames::Banner),
+                                     AdPlacements(true, PlacementNames::MainMenu)});
+    EXPECT_EQ(KLWSettings::GetPlacementByName(PlacementNames::Banner),
+              AdPlacements(false, PlacementNames::Banner));
+    EXPECT_EQ(KLWSettings::GetPlacementByName(PlacementNames::LevelFailed), std::nullopt);
+    KLWSettings::SetTotalPlayers(5);
+    EXPECT_EQ(KLWSettings::GetTotalPlayers(), 5);
+}
