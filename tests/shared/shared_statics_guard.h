@@ -3,9 +3,14 @@
 #include "shared/mediation_settings_hook.h"
 #include "shared/shared_utils.h"
 
+// The mediation hook's installed receiver is kept and put back.
 struct SharedStaticsGuard {
-    SharedStaticsGuard() { Reset(); }
-    ~SharedStaticsGuard() { Reset(); }
+    SharedStaticsGuard() : apply(ZelvikGames::Shared::MediationSettingsHook::Apply) { Reset(); }
+    ~SharedStaticsGuard() {
+        Reset();
+        ZelvikGames::Shared::MediationSettingsHook::Apply = apply;
+    }
+    decltype(ZelvikGames::Shared::MediationSettingsHook::Apply) apply;
     static void Reset() {
         using namespace ZelvikGames::Shared;
         SharedUtils::ProjectID = -1;
@@ -19,6 +24,5 @@ struct SharedStaticsGuard {
         MediationSettingsHook::Platform = Platforms::Google;
         MediationSettingsHook::Logs = false;
         MediationSettingsHook::Brand = Brands::Emberline;
-        MediationSettingsHook::Apply = nullptr;
     }
 };
