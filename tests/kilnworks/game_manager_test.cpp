@@ -7,6 +7,7 @@
 #include "kilnworks/klw_save_system.h"
 #include "kilnworks/save_data.h"
 #include "kit_fixture.h"
+#include "tidewell/core/settings/tw_settings.h"
 #include "tidewell/core/tidewell.h"
 
 using namespace ZelvikGames::Kilnworks;
@@ -77,6 +78,16 @@ TEST_F(GameManagerTest, FirstUseStartsWithTheTableValuesAndBuildsTheShellOnce) {
     EXPECT_EQ(&gm(), &m);
     EXPECT_EQ(CountObjects("FadeSystem"), 1);
     EXPECT_EQ(CountObjects("Tidewell"), 1);
+}
+
+TEST_F(GameManagerTest, FirstUseHandsPlatformAndBrandToTheMediationSettings) {
+    TWSettings::SetInstance(nullptr);
+    Settings().Platform = ZelvikGames::Shared::Platforms::Apple;
+    gm();
+    EXPECT_EQ(TWSettings::Platform(), ZelvikGames::Shared::Platforms::Apple);
+    EXPECT_EQ(TWSettings::Brand(), ZelvikGames::Shared::Brands::Lumbrook);  // the Apple identity's
+    EXPECT_EQ(SharedUtils::Platform, ZelvikGames::Shared::Platforms::Apple);
+    TWSettings::SetInstance(nullptr);
 }
 
 TEST_F(GameManagerTest, AMediationManagerAlreadyInTheSceneIsKept) {
