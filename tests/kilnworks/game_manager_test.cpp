@@ -140,6 +140,26 @@ TEST_F(GameManagerTest, InitializeGameReadsTheSaveOnlyOnceAndRaisesEveryTime) {
     EXPECT_EQ(raised, 2);
 }
 
+// Screens add their set-up, call InitializeGame, and remove the set-up as its first step.
+TEST_F(GameManagerTest, SetUpHandlersRunInOrderAndRemoveThemselves) {
+    std::vector<std::string> calls;
+    engine::Subscription splash, menu;
+    splash = gm().OnGameInitialized.Add([&] {
+        gm().OnGameInitialized.Remove(splash);
+        calls.push_back("splash");
+    });
+    gm().OnGameInitialized.Add([&] { calls.push_back("listener"); });
+    gm().InitializeGame();
+    menu = gm().OnGameInitialized.Add([&] {
+        gm().OnGameInitialized.Remove(menu);
+        calls.push_back("menu");
+    });
+    gm().InitializeGame();
+    gm().InitializeGame();
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"splash", "listener", "listener", "menu", "listener"}));
+}
+
 TEST_F(GameManagerTest, InitializeGameWithoutSubscribersOnlyLoads) {
     gm().InitializeGame();
     ASSERT_TRUE(SaveData::Instance);
