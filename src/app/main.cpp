@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "app/game_scenes.h"
 #include "app/sample_scene.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
@@ -35,6 +36,8 @@ void SetUp(engine::World& world, const Options& o) {
     std::error_code ec;
     std::filesystem::create_directories(app.persistentDataPath, ec);
     app::RegisterSampleScenes();
+    app::RegisterGameScenes();
+    app::RegisterGameTemplates();
 }
 
 bool StartScene(const Options& o) {

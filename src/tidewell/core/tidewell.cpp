@@ -1,0 +1,1 @@
+#include "tidewell/core/tidewell.h"
