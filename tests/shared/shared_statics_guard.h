@@ -1,16 +1,10 @@
 #pragma once
 // Puts the project-wide statics back to their start values around a test.
-#include "shared/mediation_settings_hook.h"
 #include "shared/shared_utils.h"
 
-// The mediation hook's installed receiver is kept and put back.
 struct SharedStaticsGuard {
-    SharedStaticsGuard() : apply(ZelvikGames::Shared::MediationSettingsHook::Apply) { Reset(); }
-    ~SharedStaticsGuard() {
-        Reset();
-        ZelvikGames::Shared::MediationSettingsHook::Apply = apply;
-    }
-    decltype(ZelvikGames::Shared::MediationSettingsHook::Apply) apply;
+    SharedStaticsGuard() { Reset(); }
+    ~SharedStaticsGuard() { Reset(); }
     static void Reset() {
         using namespace ZelvikGames::Shared;
         SharedUtils::ProjectID = -1;
@@ -21,8 +15,5 @@ struct SharedStaticsGuard {
         SharedUtils::Platform = Platforms::Google;
         SharedUtils::Category = ProjectCategory::Action;
         SharedUtils::GameOrientation = Orientation::Landscape;
-        MediationSettingsHook::Platform = Platforms::Google;
-        MediationSettingsHook::Logs = false;
-        MediationSettingsHook::Brand = Brands::Emberline;
     }
 };
