@@ -3,8 +3,10 @@
 // real save flushes to disk twice (file and folder); that is measured on its own and kept out of
 // the ratio by timing the same replace steps without the flushes.
 #include <benchmark/benchmark.h>
+
 #include <fcntl.h>
 #include <unistd.h>
+#include "support/bench_support.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -131,25 +133,14 @@ BENCHMARK(BM_PlainRead);
 BENCHMARK(BM_EncodeOnly);
 BENCHMARK(BM_DecodeOnly);
 
-class Collector : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) ns[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Collector reporter;
+    bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& ns = reporter.ns;
-    auto ratio = [&](const char* a, const char* b) {
-        return ns.count(a) && ns.count(b) && ns[b] > 0 ? ns[a] / ns[b] : -1.0;
-    };
+    auto ns = [&](const char* name) { return reporter.Nanoseconds(name); };
+    auto ratio = [&](const char* a, const char* b) { return reporter.Ratio(a, b); };
     std::printf("\nsave file of the default record with 100 players: %zu bytes\n",
                 F().bytes.size());
     std::printf(
@@ -161,11 +152,11 @@ int main(int argc, char** argv) {
     std::printf(
         "encode alone (JSON, scramble): %.1f us; decode alone (unscramble, record read): "
         "%.1f us\n",
-        ns["BM_EncodeOnly"] / 1000.0, ns["BM_DecodeOnly"] / 1000.0);
+        ns("BM_EncodeOnly") / 1000.0, ns("BM_DecodeOnly") / 1000.0);
     std::printf(
         "flushes of a real save (file and folder): %.1f us; save with them: %.1f us; "
         "plain write + fsync: %.1f us\n",
-        (ns["BM_SaveProgress"] - ns["BM_SaveWithoutFlush"]) / 1000.0,
-        ns["BM_SaveProgress"] / 1000.0, ns["BM_PlainWriteWithFlush"] / 1000.0);
+        (ns("BM_SaveProgress") - ns("BM_SaveWithoutFlush")) / 1000.0,
+        ns("BM_SaveProgress") / 1000.0, ns("BM_PlainWriteWithFlush") / 1000.0);
     return 0;
 }
