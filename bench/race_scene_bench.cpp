@@ -3,12 +3,9 @@
 // and heap allocations per frame once the race is under way.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "app/game_scenes.h"
 #include "app/race_autopilot.h"
@@ -16,25 +13,7 @@
 #include "engine/engine.h"
 #include "race/player.h"
 #include "race/the_game_manager.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting allocator: malloc/free underneath on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/bench_support.h"
 
 namespace {
 using namespace engine;
@@ -63,9 +42,9 @@ void BM_RaceSceneFrame(benchmark::State& state) {
     long long frames = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = bench::Allocations();
         race.world.Tick();
-        allocs += g_allocations.load(std::memory_order_relaxed) - before;
+        allocs += bench::Allocations() - before;
         ++frames;
     }
     const double real =
@@ -73,14 +52,20 @@ void BM_RaceSceneFrame(benchmark::State& state) {
     const double simulated = static_cast<double>(frames) * kFrame;
     state.counters["sim_x_realtime"] = simulated / real;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
-    std::printf(
-        "race scene: %.0f simulated seconds per real second (target 600), %.3f heap "
-        "allocations per frame (target 0) over %lld frames\n",
-        simulated / real, static_cast<double>(allocs) / static_cast<double>(frames), frames);
 }
 // 40 s of racing: from 8 s after the start to 48 s, the race still on.
 BENCHMARK(BM_RaceSceneFrame)->Iterations(2400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    bench::Collector reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const char* run = "BM_RaceSceneFrame/iterations:2400";
+    std::printf("\nrace scene, simulated seconds per real second: %.0f (target >= 600)\n",
+                reporter.Counter(run, "sim_x_realtime"));
+    std::printf("race scene, heap allocations per steady-state frame: %.3f (target 0)\n",
+                reporter.Counter(run, "allocs_per_frame"));
+    return 0;
+}
