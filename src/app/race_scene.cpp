@@ -318,6 +318,12 @@ void BuildWorld(const CourseData& course, Transform* root) {
 }  // namespace
 
 void BuildRaceScene(const CourseData& course) {
+    // The game kit reaches the level's controller by its tag. First, so that it is set up (and
+    // the save record loaded) before the race objects wake.
+    GameObject* controller = Make("Game Controller");
+    controller->SetTag(ZelvikGames::Kilnworks::GameManager::kGameControllerTag);
+    controller->AddComponent<ZelvikGames::Kilnworks::KLW_GameController>();
+
     GameObject* courseRoot = Make("Course");
     BuildWorld(course, &courseRoot->transform());
     GameObject* cpRoot = Make("Checkpoints");
@@ -483,11 +489,6 @@ void BuildRaceScene(const CourseData& course) {
         m.RaceModeObj = raceOnly;
     });
     timer->OnTimerEnd.Add(gm, &TheGameManager::OnTimerEnd);
-
-    // The game kit reaches the level's controller by its tag.
-    GameObject* controller = Make("Game Controller");
-    controller->SetTag(ZelvikGames::Kilnworks::GameManager::kGameControllerTag);
-    controller->AddComponent<ZelvikGames::Kilnworks::KLW_GameController>();
 
     if (endpts.size() < racers.size())
         Log::Error("The course has " + std::to_string(endpts.size()) + " end points for " +
