@@ -524,48 +524,40 @@ void World::LoadSceneNow(const SceneRequest& req) {
 // ----------------------------------------------------------------------------------------------
 // Application notifications
 
-void World::NotifyPause(bool paused) {
-    app_.paused = paused;
+void World::BroadcastApplicationEvent(const char* what, const std::function<void(Component&)>& fn) {
     ForEachObject(false, [&](GameObject& go) {
+        // Index loop: a handler may add components.
         for (size_t i = 0; i < go.components_.size(); ++i) {
             Component* c = go.components_[i].get();
             if (!c->enabledState_) continue;
             try {
-                c->OnApplicationPause(paused);
+                fn(*c);
             } catch (const std::exception& e) {
-                ReportException(&go, "OnApplicationPause", e.what());
+                ReportException(&go, what, e.what());
+            } catch (...) {
+                ReportException(&go, what, "unknown exception");
             }
         }
         return false;
     });
 }
 
+void World::NotifyPause(bool paused) {
+    app_.paused = paused;
+    BroadcastApplicationEvent("OnApplicationPause",
+                              [paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
 void World::NotifyFocus(bool focused) {
     app_.focused = focused;
-    ForEachObject(false, [&](GameObject& go) {
-        for (size_t i = 0; i < go.components_.size(); ++i) {
-            Component* c = go.components_[i].get();
-            if (!c->enabledState_) continue;
-            try {
-                c->OnApplicationFocus(focused);
-            } catch (const std::exception& e) {
-                ReportException(&go, "OnApplicationFocus", e.what());
-            }
-        }
-        return false;
-    });
+    BroadcastApplicationEvent("OnApplicationFocus",
+                              [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void World::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
-    ForEachObject(false, [&](GameObject& go) {
-        for (size_t i = 0; i < go.components_.size(); ++i) {
-            Component* c = go.components_[i].get();
-            if (c->enabledState_) Guard(c, "OnApplicationQuit", &Component::OnApplicationQuit);
-        }
-        return false;
-    });
+    BroadcastApplicationEvent("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
     quitting_.Invoke();
 }
 

@@ -12,11 +12,14 @@
 
 #include "engine/anim/particle_system.h"
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/render/meshes.h"
+#include "engine/render/pose_history.h"
 #include "engine/render/ui_pass.h"
 
 namespace engine::render {
@@ -198,16 +201,19 @@ const std::string& Renderer::Error() const {
 }
 
 void Renderer::Draw(World& world, int width, int height) {
-    (void)world;
     Impl& r = *impl_;
     const RenderSettings& rs = RenderSettings::Current();
     glViewport(0, 0, width, height);
     glClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    const PoseHistory* poses = world.FindSystem<PoseHistory>();
     CameraView cam;
     if (auto provided = cameraProvider ? cameraProvider() : std::nullopt) {
         cam = *provided;
+        // A camera following a body moves with the body as drawn, not as last stepped.
+        if (VirtualCamera* live = CameraBrain::LiveCamera(); poses && live && live->follow())
+            cam.position += poses->Offset(*live->follow());
     } else {
         cam.position = {0, 60, -120};
         cam.rotation =
@@ -243,7 +249,8 @@ void Renderer::Draw(World& world, int width, int height) {
 
     for (MeshRenderer* mr : FindObjectsOfType<MeshRenderer>()) {
         if (!mr->enabled()) continue;
-        const glm::mat4 model = mr->transform().localToWorldMatrix();
+        glm::mat4 model = mr->transform().localToWorldMatrix();
+        if (poses) model = poses->Correction(mr->gameObject()) * model;
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix4fv(r.u.model, 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(r.u.normal, 1, GL_FALSE, glm::value_ptr(normal));
