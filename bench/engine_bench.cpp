@@ -12,25 +12,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting allocator: malloc/free underneath on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/bench_support.h"
 
 namespace {
 using namespace engine;
@@ -57,9 +39,9 @@ void BM_Frame(benchmark::State& state) {
     long long allocs = 0;
     long long frames = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
+        const long long before = bench::Allocations();
         scene.world.Tick();
-        allocs += g_allocations.load() - before;
+        allocs += bench::Allocations() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
@@ -86,9 +68,9 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
     world.RunFrames(3);
     long long allocs = 0, frames = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
+        const long long before = bench::Allocations();
         world.Tick();
-        allocs += g_allocations.load() - before;
+        allocs += bench::Allocations() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
@@ -107,9 +89,9 @@ void BM_FrameWithCyclingRoutines(benchmark::State& state) {
     world.RunFrames(30);
     long long allocs = 0, frames = 0;
     for (auto _ : state) {
-        const long long before = g_allocations.load();
+        const long long before = bench::Allocations();
         world.Tick();
-        allocs += g_allocations.load() - before;
+        allocs += bench::Allocations() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
@@ -120,32 +102,13 @@ BENCHMARK(BM_FrameWithCyclingRoutines)->Arg(10000);
 BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(10000);
 
-// Keeps each run's time per iteration so the ratios can be printed at the end.
-class Collector : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> ns;
-    std::map<std::string, double> allocs;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            ns[r.benchmark_name()] = r.GetAdjustedRealTime();
-            auto it = r.counters.find("allocs_per_frame");
-            if (it != r.counters.end()) allocs[r.benchmark_name()] = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Collector reporter;
+    bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const std::string& a, const std::string& b) {
-        return reporter.ns.count(a) && reporter.ns.count(b) && reporter.ns[b] > 0
-                   ? reporter.ns[a] / reporter.ns[b]
-                   : -1.0;
-    };
+    auto ratio = [&](const char* a, const char* b) { return reporter.Ratio(a, b); };
     std::printf("\nframe / plain virtual loop, 1000 objects:  %.2fx (target <= 3x)\n",
                 ratio("BM_Frame/1000", "BM_PlainVirtualLoop/1000"));
     std::printf("frame / plain virtual loop, 10000 objects: %.2fx (target <= 3x)\n",
@@ -154,8 +117,8 @@ int main(int argc, char** argv) {
                 ratio("BM_FrameWithWaitingRoutines/10000", "BM_PlainVirtualLoop/10000"));
     std::printf("frame with 10000 routines cycling on 0.1 s waits / 10000 virtual calls: %.2fx\n",
                 ratio("BM_FrameWithCyclingRoutines/10000", "BM_PlainVirtualLoop/10000"));
-    for (const auto& [name, a] : reporter.allocs)
+    for (const auto& name : reporter.RunsWith("allocs_per_frame"))
         std::printf("heap allocations per steady-state frame, %s: %.3f (target 0)\n", name.c_str(),
-                    a);
+                    reporter.Counter(name, "allocs_per_frame"));
     return 0;
 }

@@ -1,9 +1,11 @@
 // Data and network costs: the lenient record reader against a bare parse of the same text, and a
 // frame with idle requests in flight against an empty frame. Prints both comparisons at the end.
 #include <benchmark/benchmark.h>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include "support/bench_support.h"
 
 #include <chrono>
 #include <cstdio>
@@ -145,37 +147,23 @@ void BM_IdleFrame16Requests(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFrame16Requests);
 
-// Keeps each benchmark's mean real time in nanoseconds for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const double ns =
-                r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            times[r.benchmark_name()] = ns;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
+    bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
-    if (t.contains("BM_ParseOnly") && t.contains("BM_ReadBackendRecord")) {
+    auto t = [&](const char* name) { return reporter.Nanoseconds(name); };
+    if (t("BM_ParseOnly") > 0 && t("BM_ReadBackendRecord") > 0) {
         std::printf("lenient read / plain parse: %.2fx (target <= 2.00x)\n",
-                    t["BM_ReadBackendRecord"] / t["BM_ParseOnly"]);
+                    reporter.Ratio("BM_ReadBackendRecord", "BM_ParseOnly"));
     }
-    if (t.contains("BM_EmptyFrame") && t.contains("BM_IdleFrame16Requests")) {
+    if (t("BM_EmptyFrame") > 0 && t("BM_IdleFrame16Requests") > 0) {
         std::printf(
             "idle frame with 16 requests in flight: +%.2f us over an empty frame (%.2f us) "
             "(target <= 20 us)\n",
-            (t["BM_IdleFrame16Requests"] - t["BM_EmptyFrame"]) / 1000.0,
-            t["BM_EmptyFrame"] / 1000.0);
+            (t("BM_IdleFrame16Requests") - t("BM_EmptyFrame")) / 1000.0,
+            t("BM_EmptyFrame") / 1000.0);
     }
     benchmark::Shutdown();
     return 0;

@@ -13,26 +13,8 @@
 
 #include "engine/engine.h"
 #include "shared/shared_utils.h"
+#include "support/bench_support.h"
 #include "tidewell/core/tidewell_events.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-// Counting allocator: malloc/free underneath on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 using namespace ZelvikGames::Tidewell;
@@ -147,9 +129,9 @@ void BM_RaiseAdEvent(benchmark::State& state) {
     size_t i = 0;
     for (auto _ : state) {
         const auto& [type, event] = kOutcomes[i++ & 7];
-        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = bench::Allocations();
         TidewellEvents::RaiseAdEvent(type, PlacementNames::LevelComplete, event, message);
-        allocs += g_allocations.load(std::memory_order_relaxed) - before;
+        allocs += bench::Allocations() - before;
         ++raises;
     }
     benchmark::DoNotOptimize(g_hits);
@@ -158,29 +140,18 @@ void BM_RaiseAdEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_RaiseAdEvent);
 
-class Collector : public benchmark::ConsoleReporter {
-  public:
-    double ns = 0, allocs = -1;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            ns = r.GetAdjustedRealTime();
-            auto it = r.counters.find("allocs_per_raise");
-            if (it != r.counters.end()) allocs = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Collector reporter;
+    bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const double ns = reporter.Nanoseconds("BM_RaiseAdEvent");
+    const double allocs = reporter.Counter("BM_RaiseAdEvent", "allocs_per_raise");
     std::printf(
         "\nRaiseAdEvent, 10 listeners per event, logs off: %.1f ns per raise, %.3f heap "
         "allocations per raise (target 0)\n",
-        reporter.ns, reporter.allocs);
-    return reporter.allocs == 0 ? 0 : 1;
+        ns, allocs);
+    return allocs == 0 ? 0 : 1;
 }

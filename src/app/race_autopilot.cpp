@@ -10,6 +10,17 @@
 namespace app {
 using namespace engine;
 
+namespace {
+
+// Holds one key of a pair down while the wanted value is beyond the dead band.
+void Steer(ScriptedInputSource& input, float wanted, KeyCode negative, KeyCode positive) {
+    constexpr float kDeadBand = 0.02f;
+    input.SetKey(negative, wanted < -kDeadBand);
+    input.SetKey(positive, wanted > kDeadBand);
+}
+
+}  // namespace
+
 void RaceAutopilot::Update() {
     auto& input = Input::Scripted();
     TheGameManager* gm = TheGameManager::Instance();
@@ -24,20 +35,17 @@ void RaceAutopilot::Update() {
     const float pitchError = std::atan2(local.y, std::hypot(local.x, local.z));
     const bool invert = ZelvikGames::Kilnworks::SaveData::Instance &&
                         ZelvikGames::Kilnworks::SaveData::Instance->InvertAxis;
-    // Positive vertical raises the nose unless the axis is inverted.
-    const float vertical = std::clamp(pitchError * gain, -1.0f, 1.0f) * (invert ? -1.0f : 1.0f);
-    // Keep the wings level: a raised right wing rolls right.
+    // Up raises the nose unless the axis is inverted; a raised right wing rolls right.
     const float rightWingUp = (rotation * glm::vec3(1, 0, 0)).y;
-    input.SetAxis("Horizontal", std::clamp(yawError * gain, -1.0f, 1.0f));
-    input.SetAxis("Vertical", vertical);
-    input.SetAxis("Roll", std::clamp(rightWingUp * 4.0f, -1.0f, 1.0f));
+    Steer(input, yawError * gain, KeyCode::A, KeyCode::D);
+    Steer(input, pitchError * gain * (invert ? -1.0f : 1.0f), KeyCode::S, KeyCode::W);
+    Steer(input, rightWingUp * 4.0f, KeyCode::Q, KeyCode::E);
 }
 
 void RaceAutopilot::OnDisable() {
     auto& input = Input::Scripted();
-    input.ClearAxis("Horizontal");
-    input.ClearAxis("Vertical");
-    input.ClearAxis("Roll");
+    for (KeyCode k : {KeyCode::A, KeyCode::D, KeyCode::S, KeyCode::W, KeyCode::Q, KeyCode::E})
+        input.Release(k);
 }
 
 }  // namespace app

@@ -3,11 +3,11 @@
 
 namespace app {
 
-// Flies the player's racer through the race's checkpoints by scripted stick and roll axes (the
-// keyboard controls' "Horizontal", "Vertical" and "Roll"), for headless play and tests.
+// Flies the player's racer through the race's checkpoints with scripted keys (A/D, W/S and Q/E:
+// the keyboard's "Horizontal", "Vertical" and "Roll" axes), for headless play and tests.
 class RaceAutopilot : public engine::Component {
   public:
-    // Stick per radian of heading error.
+    // Scales the heading error (radians) before the dead band.
     float gain = 2.5f;
 
     void Update() override;

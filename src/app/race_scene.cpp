@@ -1,5 +1,7 @@
 #include "app/race_scene.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,14 @@ MeshRenderer* Mesh(GameObject* go, MeshShape shape, glm::vec4 color, bool emissi
         m.color = color;
         m.emissive = emissive;
     });
+}
+
+// "mm:ss" of a number of seconds, as the countdown shows it.
+std::string Clock(float seconds) {
+    const int whole = std::max(0, static_cast<int>(seconds));
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", whole / 60, whole % 60);
+    return buf;
 }
 
 MeshShape ShapeNamed(const std::string& name) {
@@ -225,7 +235,6 @@ GameObject* BuildRival(const CourseRival& r, int index, Transform* pathsRoot) {
     auto* path = pathGo->AddComponent<SplinePath>([&](SplinePath& sp) { sp.SetPoints(points); });
 
     GameObject* go = Make(r.name.empty() ? "Rival " + std::to_string(index + 1) : r.name);
-    go->SetTag("AI");
     if (!points.empty()) go->transform().SetPosition(points.front());
     GameObject* model = Make("Model", &go->transform());
     model->AddComponent<Animator>([](Animator& a) { a.SetBool("Stand", false); });
@@ -324,6 +333,12 @@ void BuildWorld(const CourseData& course, Transform* root) {
 }  // namespace
 
 void BuildRaceScene(const CourseData& course) {
+    // The game kit reaches the level's controller by its tag. First, so that it is set up (and
+    // the save record loaded) before the race objects wake.
+    GameObject* controller = Make("Game Controller");
+    controller->SetTag(ZelvikGames::Kilnworks::GameManager::kGameControllerTag);
+    controller->AddComponent<ZelvikGames::Kilnworks::KLW_GameController>();
+
     GameObject* courseRoot = Make("Course");
     BuildWorld(course, &courseRoot->transform());
     GameObject* cpRoot = Make("Checkpoints");
@@ -400,7 +415,8 @@ void BuildRaceScene(const CourseData& course) {
                                  Text::Alignment::Left);
     Text* winPost =
         Label("Win Post Text", ui, {0.5f, 1}, {0, -30}, {900, 90}, "Finish in the top 3!", 56);
-    Text* timerText = Label("Timer Text", ui, {0.5f, 1}, {0, -120}, {300, 80}, "00:00", 60);
+    Text* timerText =
+        Label("Timer Text", ui, {0.5f, 1}, {0, -120}, {300, 80}, Clock(course.countdown), 60);
     GameObject* barBack = Panel("Boost Bar", ui, {0, 0}, {40, 200}, {300, 30}, kPanelColor);
     GameObject* barFill = Make("NosFillBar", &barBack->transform());
     RectTransform::Require(*barFill).Stretch();
@@ -489,11 +505,6 @@ void BuildRaceScene(const CourseData& course) {
         m.RaceModeObj = raceOnly;
     });
     timer->OnTimerEnd.Add(gm, &TheGameManager::OnTimerEnd);
-
-    // The game kit reaches the level's controller by its tag.
-    GameObject* controller = Make("Game Controller");
-    controller->SetTag(ZelvikGames::Kilnworks::GameManager::kGameControllerTag);
-    controller->AddComponent<ZelvikGames::Kilnworks::KLW_GameController>();
 
     if (endpts.size() < racers.size())
         Log::Error("The course has " + std::to_string(endpts.size()) + " end points for " +

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/anim/particle_system.h"
 #include "engine/engine.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/ui/ui.h"
@@ -144,6 +145,17 @@ void BuildSample() {
             m.shape = i == 1 ? MeshShape::Capsule : MeshShape::Sphere;
             m.color = colors[i];
         });
+        if (i == 1) {
+            // A jet flame trailing the capsule.
+            auto* flame = GameObject::Create("Flame");
+            flame->transform().SetParent(&go->transform(), false);
+            flame->transform().SetLocalPosition({0, -1, 0});
+            flame->transform().SetLocalEulerAngles({90, 0, 0});
+            flame->AddComponent<ParticleSystem>([](ParticleSystem& p) {
+                p.startColor = {1.0f, 0.55f, 0.1f, 0.9f};
+                p.playOnAwake = true;
+            });
+        }
         go->AddComponent<Orbiter>([i](Orbiter& o) {
             o.radius = 3.0f + 2.0f * static_cast<float>(i);
             o.speed = 0.5f + 0.25f * static_cast<float>(i);

@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <memory>
 
 #include "engine/core/application.h"
 #include "engine/io/crypto.h"
 #include "engine/io/files.h"
+#include "kilnworks/save_record_reader.h"
+#include "kilnworks/save_record_writer.h"
 #include "shared/shared_utils.h"
 
 namespace ZelvikGames::Kilnworks {
@@ -40,85 +43,24 @@ bool IsLow(char16_t u) {
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
-// UTF-8 to 16-bit units. `generalized` also takes lone surrogates in their three-byte form.
-bool DecodeUtf8(std::string_view in, std::u16string& out, bool generalized) {
-    out.clear();
-    out.reserve(in.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(in.data());
-    const auto* end = p + in.size();
-    while (p < end) {
-        const unsigned char c = *p;
-        if (c < 0x80) {
-            out.push_back(c);
-            ++p;
-            continue;
-        }
-        int len;
-        uint32_t cp;
-        uint32_t min;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2, cp = c & 0x1F, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3, cp = c & 0x0F, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4, cp = c & 0x07, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (end - p < len) return false;
-        for (int i = 1; i < len; ++i) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF) return false;
-        if (cp >= 0xD800 && cp <= 0xDFFF && !generalized) return false;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-        p += len;
-    }
-    return true;
-}
-
-void PutUtf8(uint32_t cp, std::string& out) {
+// Writes one code point as UTF-8 at `o` (room for four bytes); returns the end.
+char* PutUtf8(uint32_t cp, char* o) {
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
+        *o++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *o++ = static_cast<char>(0xC0 | (cp >> 6));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *o++ = static_cast<char>(0xE0 | (cp >> 12));
+        *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        *o++ = static_cast<char>(0xF0 | (cp >> 18));
+        *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
-}
-
-// 16-bit units to UTF-8: pairs become one four-byte character; a lone surrogate is written in
-// the three-byte form when `generalized`, else the text is refused.
-bool EncodeUtf8(std::u16string_view in, std::string& out, bool generalized) {
-    out.clear();
-    out.reserve(in.size() + in.size() / 2);
-    for (size_t i = 0; i < in.size(); ++i) {
-        const char16_t u = in[i];
-        if (IsHigh(u) && i + 1 < in.size() && IsLow(in[i + 1])) {
-            PutUtf8(0x10000 + ((uint32_t{u} - 0xD800) << 10) + (uint32_t{in[i + 1]} - 0xDC00), out);
-            ++i;
-        } else if ((IsHigh(u) || IsLow(u)) && !generalized) {
-            return false;
-        } else {
-            PutUtf8(u, out);
-        }
-    }
-    return true;
+    return o;
 }
 
 std::u16string Scramble(std::u16string_view text, int32_t key) {
@@ -127,6 +69,123 @@ std::u16string Scramble(std::u16string_view text, int32_t key) {
     const auto k = static_cast<char16_t>(static_cast<uint32_t>(key) & 0xFFFF);
     for (const char16_t u : text) out.push_back(static_cast<char16_t>(u ^ k));
     return out;
+}
+
+// Decodes UTF-8 units from `in` (lone surrogates in the three-byte form when `inGeneralized`),
+// XORs each with `key` and encodes the result to `out` (pairs joined; lone surrogates refused
+// unless `outGeneralized`). One pass, no intermediate text: this is the save file's hot path.
+// Output of Transcode: not zero-filled, with room for the JSON reader's padding.
+struct TextBuffer {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    size_t capacity = 0;
+    std::string_view view() const { return {data.get(), size}; }
+};
+
+template <bool inGeneralized, bool outGeneralized>
+bool Transcode(std::string_view in, char16_t key, TextBuffer& out) {
+    // Every input byte gives at most three output bytes.
+    out.capacity = in.size() * 3 + simdjson::SIMDJSON_PADDING;
+    out.data = std::make_unique_for_overwrite<char[]>(out.capacity);
+    char* const begin = out.data.get();
+    char* o = begin;
+    const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+    const auto* end = p + in.size();
+    char16_t pendingHigh = 0;  // a high surrogate waiting for its partner
+    const auto emit = [&](char16_t u) {
+        if (pendingHigh) {
+            if (IsLow(u)) {
+                o = PutUtf8(
+                    0x10000 + ((uint32_t{pendingHigh} - 0xD800) << 10) + (uint32_t{u} - 0xDC00), o);
+                pendingHigh = 0;
+                return true;
+            }
+            if (!outGeneralized) return false;
+            o = PutUtf8(pendingHigh, o);
+            pendingHigh = 0;
+        }
+        if (IsHigh(u)) {
+            pendingHigh = u;
+            return true;
+        }
+        if (IsLow(u) && !outGeneralized) return false;
+        o = PutUtf8(u, o);
+        return true;
+    };
+    // Fast lanes for the usual case, units that come out as ASCII: with the key fixed, such a
+    // unit's two or three input bytes differ from the key's own only in the low seven bits.
+    const uint32_t k = key;
+    const bool lane3 = k >= 0x800 && (inGeneralized || k < 0xD800 || k > 0xDFFF);
+    const bool lane2 = k >= 0x80 && k < 0x800;
+    const auto lead3 = static_cast<unsigned char>(0xE0 | (k >> 12));
+    const auto mid3 = static_cast<unsigned char>((0x80 | ((k >> 6) & 0x3F)) & 0xFE);
+    const auto lead2 = static_cast<unsigned char>((0xC0 | (k >> 6)) & 0xFE);
+    const uint32_t low7 = k & 0x7F;
+    bool ok = true;
+    while (p < end && ok) {
+        if (lane3 && !pendingHigh) {
+            while (end - p >= 3 && p[0] == lead3 && (p[1] & 0xFE) == mid3 &&
+                   (p[2] & 0xC0) == 0x80) {
+                *o++ = static_cast<char>((((p[1] & 1u) << 6) | (p[2] & 0x3Fu)) ^ low7);
+                p += 3;
+            }
+            if (p == end) break;
+        } else if (lane2 && !pendingHigh) {
+            while (end - p >= 2 && (p[0] & 0xFE) == lead2 && (p[1] & 0xC0) == 0x80) {
+                *o++ = static_cast<char>((((p[0] & 1u) << 6) | (p[1] & 0x3Fu)) ^ low7);
+                p += 2;
+            }
+            if (p == end) break;
+        }
+        const unsigned char c = *p;
+        uint32_t cp;
+        if (c < 0x80 && !pendingHigh && !(k >= 0xD800 && k <= 0xDFFF)) {
+            // ASCII in, outside the surrogate keys: the unit is never a surrogate.
+            o = PutUtf8(c ^ k, o);
+            ++p;
+            continue;
+        } else if (c < 0x80) {
+            cp = c;
+            ++p;
+        } else if ((c & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
+                   (p[2] & 0xC0) == 0x80) {
+            cp = (uint32_t{c & 0x0Fu} << 12) | (uint32_t{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
+            if (cp < 0x800 || (!inGeneralized && cp >= 0xD800 && cp <= 0xDFFF)) return false;
+            p += 3;
+        } else if ((c & 0xE0) == 0xC0 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            cp = (uint32_t{c & 0x1Fu} << 6) | (p[1] & 0x3Fu);
+            if (cp < 0x80) return false;
+            p += 2;
+        } else if ((c & 0xF8) == 0xF0 && end - p >= 4 && (p[1] & 0xC0) == 0x80 &&
+                   (p[2] & 0xC0) == 0x80 && (p[3] & 0xC0) == 0x80) {
+            cp = (uint32_t{c & 0x07u} << 18) | (uint32_t{p[1] & 0x3Fu} << 12) |
+                 (uint32_t{p[2] & 0x3Fu} << 6) | (p[3] & 0x3Fu);
+            if (cp < 0x10000 || cp > 0x10FFFF) return false;
+            p += 4;
+            cp -= 0x10000;
+            ok = emit(static_cast<char16_t>((0xD800 + (cp >> 10)) ^ key)) &&
+                 emit(static_cast<char16_t>((0xDC00 + (cp & 0x3FF)) ^ key));
+            continue;
+        } else {
+            return false;
+        }
+        const auto u = static_cast<char16_t>(cp ^ key);
+        if (u < 0x80 && !pendingHigh)
+            *o++ = static_cast<char>(u);
+        else
+            ok = emit(u);
+    }
+    if (!ok) return false;
+    if (pendingHigh) {
+        if (!outGeneralized) return false;
+        o = PutUtf8(pendingHigh, o);
+    }
+    out.size = static_cast<size_t>(o - begin);
+    return true;
+}
+
+char16_t KeyUnit(int32_t key) {
+    return static_cast<char16_t>(static_cast<uint32_t>(key) & 0xFFFF);
 }
 
 }  // namespace
@@ -154,31 +213,29 @@ std::u16string KLW_SaveSystem::EncryptDecryptData(std::u16string_view gameData) 
 }
 
 std::string KLW_SaveSystem::EncodeSaveFile(const SaveData& data) {
-    std::u16string units;
+    TextBuffer bytes;
     // The writer's output is valid UTF-8 (it replaces bad sequences), so this cannot fail.
-    DecodeUtf8(engine::Json::Write(data), units, false);
-    std::string bytes;
-    EncodeUtf8(EncryptDecryptData(units), bytes, true);
-    return bytes;
+    std::string json;
+    json.reserve(64 + data.PlayersData.size() * 24);
+    save_detail::WriteRecordFast(data, json);
+    Transcode<false, true>(json, KeyUnit(GetIntegerValue()), bytes);
+    return std::string(bytes.view());
 }
 
 engine::JsonResult KLW_SaveSystem::DecodeSaveFile(std::string_view bytes, SaveData& data) {
     engine::JsonResult r;
-    std::u16string units;
-    std::string json;
-    if (!DecodeUtf8(bytes, units, true)) {
+    TextBuffer json;
+    if (!Transcode<true, false>(bytes, KeyUnit(GetIntegerValue()), json)) {
         r.ok = false;
-        r.error = "not a text file";
-        return r;
-    }
-    if (!EncodeUtf8(EncryptDecryptData(units), json, false)) {
-        r.ok = false;
-        r.error = "does not unscramble to text";
+        r.error = "does not unscramble to UTF-8 text";
         return r;
     }
     SaveData copy = data;
-    r = engine::Json::Read(json, copy);
-    if (!r) return r;
+    if (!save_detail::TryReadFast(json.data.get(), json.size, json.capacity, copy)) {
+        copy = data;
+        r = engine::Json::Read(json.view(), copy);
+        if (!r) return r;
+    }
     copy.ClampToValidRanges();
     data = std::move(copy);
     return r;
@@ -258,8 +315,8 @@ void KLW_SaveSystem::LoadProgress() {
         return;
 
     const std::string path = GetSavePath();
-    if (engine::Files::Exists(path)) {
-        const auto bytes = engine::Files::ReadText(path);
+    const auto bytes = engine::Files::ReadText(path);
+    if (bytes || engine::Files::Exists(path)) {
         if (bytes && DecodeSaveFile(*bytes, *SaveData::Instance)) {
             Info("Game save file successfully loaded from: " + path);
             return;

@@ -1,7 +1,7 @@
 #include "kilnworks/klw_settings.h"
 
-#include "shared/mediation_settings_hook.h"
 #include "shared/shared_utils.h"
+#include "tidewell/core/settings/tw_settings.h"
 
 namespace ZelvikGames::Kilnworks::Settings {
 
@@ -139,7 +139,12 @@ void KLWSettings::OverrideSharedData() {
     SharedUtils::GameOrientation = s.ProjectOrientation;
     SharedUtils::Platform = s.Platform == Platforms::UDP ? Platforms::Google : s.Platform;
     SharedUtils::Category = info.Category;
-    Shared::MediationSettingsHook::Write(s.Platform, s.EnableLogs, info.Brand);
+    // The mediation settings take the kit's platform (UDP stays UDP there), log switch and brand,
+    // and read the kit's advertisements switch from now on.
+    TWSettings::SetPlatform(s.Platform);
+    TWSettings::SetLogs(s.EnableLogs);
+    TWSettings::SetBrand(info.Brand);
+    TWSettings::AdvertisementsEnabledSource = &KLWSettings::IsAdvertisementsEnabled;
 }
 
 void KLWSettings::ResetAdvertisementsData() {

@@ -7,6 +7,7 @@
 #include "kilnworks/klw_save_system.h"
 #include "kilnworks/save_data.h"
 #include "kit_fixture.h"
+#include "tidewell/core/settings/tw_settings.h"
 #include "tidewell/core/tidewell.h"
 
 using namespace ZelvikGames::Kilnworks;
@@ -79,6 +80,16 @@ TEST_F(GameManagerTest, FirstUseStartsWithTheTableValuesAndBuildsTheShellOnce) {
     EXPECT_EQ(CountObjects("Tidewell"), 1);
 }
 
+TEST_F(GameManagerTest, FirstUseHandsPlatformAndBrandToTheMediationSettings) {
+    TWSettings::SetInstance(nullptr);
+    Settings().Platform = ZelvikGames::Shared::Platforms::Apple;
+    gm();
+    EXPECT_EQ(TWSettings::Platform(), ZelvikGames::Shared::Platforms::Apple);
+    EXPECT_EQ(TWSettings::Brand(), ZelvikGames::Shared::Brands::Lumbrook);  // the Apple identity's
+    EXPECT_EQ(SharedUtils::Platform, ZelvikGames::Shared::Platforms::Apple);
+    TWSettings::SetInstance(nullptr);
+}
+
 TEST_F(GameManagerTest, AMediationManagerAlreadyInTheSceneIsKept) {
     engine::GameObject::Create("Ads")->AddComponent<Tidewell>();
     gm();
@@ -127,6 +138,26 @@ TEST_F(GameManagerTest, InitializeGameReadsTheSaveOnlyOnceAndRaisesEveryTime) {
     gm().InitializeGame();
     EXPECT_EQ(SaveData::Instance->Coins, 77);
     EXPECT_EQ(raised, 2);
+}
+
+// Screens add their set-up, call InitializeGame, and remove the set-up as its first step.
+TEST_F(GameManagerTest, SetUpHandlersRunInOrderAndRemoveThemselves) {
+    std::vector<std::string> calls;
+    engine::Subscription splash, menu;
+    splash = gm().OnGameInitialized.Add([&] {
+        gm().OnGameInitialized.Remove(splash);
+        calls.push_back("splash");
+    });
+    gm().OnGameInitialized.Add([&] { calls.push_back("listener"); });
+    gm().InitializeGame();
+    menu = gm().OnGameInitialized.Add([&] {
+        gm().OnGameInitialized.Remove(menu);
+        calls.push_back("menu");
+    });
+    gm().InitializeGame();
+    gm().InitializeGame();
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"splash", "listener", "listener", "menu", "listener"}));
 }
 
 TEST_F(GameManagerTest, InitializeGameWithoutSubscribersOnlyLoads) {

@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <linux/fs.h>
 #include <openssl/sha.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <climits>
@@ -120,6 +123,35 @@ TEST_F(SaveSystemTest, ScrambleAndKeyMatchAnIndependentComputation) {
     }
 }
 
+// The save file's own writer and reader agree with the engine's JSON writer and reader.
+TEST_F(SaveSystemTest, FileTextIsTheEngineWritersTextForUnusualValues) {
+    const int32_t key = ExpectedKey(4107);
+    std::vector<SaveData> records(5, Progress());
+    records[1].MusicVolume = 1e-7f;
+    records[1].SFXVolume = 0.1f;
+    records[1].Coins = INT32_MIN;
+    records[1].PlayersData.clear();
+    records[2].hashOfSaveData = std::string("q\"\\\n\x01\x7f/", 8);
+    records[3].SFXVolume = 3.4e38f;
+    records[3].GraphicsQuality = -7;
+    records[4].hashOfSaveData = "caf\xc3\xa9 \xf0\x9f\x9a\x80 \xff";  // invalid UTF-8 at the end
+    for (const SaveData& r : records) {
+        const std::string json = engine::Json::Write(r);
+        SCOPED_TRACE(json);
+        SaveData back;
+        ASSERT_TRUE(KLW_SaveSystem::DecodeSaveFile(KLW_SaveSystem::EncodeSaveFile(r), back));
+        SaveData viaEngine;
+        ASSERT_TRUE(engine::Json::Read(json, viaEngine));
+        viaEngine.ClampToValidRanges();
+        EXPECT_EQ(back, viaEngine);
+        const bool ascii = std::all_of(json.begin(), json.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii) {
+            EXPECT_EQ(KLW_SaveSystem::EncodeSaveFile(r), ExpectedFile(json, key));
+        }
+    }
+}
+
 // One project id per class of key: which UTF-8 forms the scrambled units take, NUL units, the
 // surrogate range and a first unit of U+FEFF (what a byte-order mark looks like).
 TEST_F(SaveSystemTest, EveryKeyClassRoundTripsByteExact) {
@@ -234,6 +266,53 @@ TEST_F(SaveSystemTest, InvalidLegacyFileIsSetAsideAndTheSaveFileStillCounts) {
     EXPECT_FALSE(std::filesystem::exists(legacyPath));
     EXPECT_EQ(ReadBytes(legacyPath.string() + ".corrupt"), "{\"Coins\": 12,");
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+namespace {
+// Marks a file immutable (not even root may remove or rename it) while it lives.
+struct ImmutableFile {
+    std::string path;
+    bool ok = false;
+    explicit ImmutableFile(std::string p) : path(std::move(p)) { ok = Set(true); }
+    ~ImmutableFile() {
+        if (ok) Set(false);
+    }
+    bool Set(bool on) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+};
+}  // namespace
+
+TEST_F(SaveSystemTest, LegacyFileThatCannotBeRemovedIsReadOnlyOncePerRun) {
+    WriteBytes(legacyPath, R"({"Coins":31})");
+    ImmutableFile stuck(legacyPath.string());
+    if (!stuck.ok) GTEST_SKIP() << "this file system cannot make a file immutable";
+    KLW_SaveSystem::LoadProgress();
+    EXPECT_EQ(SaveData::Instance->Coins, 31);
+    EXPECT_TRUE(std::filesystem::exists(legacyPath));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Legacy save file could not be removed"));
+    SaveData::Instance->AddCoins(100);
+    // The main menu's reset within the same run: the stuck legacy file must not come back.
+    KLW_SaveSystem::DeleteProgress();
+    SaveData::Instance = std::make_unique<SaveData>();
+    KLW_SaveSystem::LoadProgress();
+    EXPECT_EQ(SaveData::Instance->Coins, 1000);
+}
+
+TEST_F(SaveSystemTest, LegacyEntryThatCannotBeDeletedIsRenamedAside) {
+    // A folder in the legacy file's place: unreadable, and not removable as a file.
+    std::filesystem::create_directories(legacyPath / "inner");
+    KLW_SaveSystem::LoadProgress();
+    EXPECT_FALSE(std::filesystem::exists(legacyPath));
+    EXPECT_TRUE(std::filesystem::is_directory(legacyPath.string() + ".corrupt"));
+    EXPECT_EQ(LoadFresh(), SaveData());
 }
 
 TEST_F(SaveSystemTest, DamagedFileIsKeptAsCorruptAndReplacedByTheDefaults) {

@@ -5,9 +5,9 @@
 #include "../shared/shared_statics_guard.h"
 #include "kilnworks/klw_settings.h"
 #include "test_world.h"
+#include "tidewell/core/settings/tw_settings.h"
 
 using namespace ZelvikGames::Kilnworks::Settings;
-using ZelvikGames::Shared::MediationSettingsHook;
 using ZelvikGames::Shared::SharedUtils;
 
 namespace {
@@ -79,7 +79,7 @@ TEST_F(KLWSettingsTest, PackagedSampleProjectLoads) {
     EXPECT_EQ(SharedUtils::ProjectID, 4107);
     EXPECT_EQ(SharedUtils::Signature, *KLWSettings::GetSignature());
     EXPECT_EQ(SharedUtils::Category, ZelvikGames::Shared::ProjectCategory::Racing);
-    EXPECT_EQ(MediationSettingsHook::Brand, ZelvikGames::Shared::Brands::Lumbrook);
+    EXPECT_EQ(TWSettings::Brand(), ZelvikGames::Shared::Brands::Lumbrook);
     for (const auto& line : log.Lines())
         EXPECT_EQ(line.message.find(*KLWSettings::GetSignature()), std::string::npos);
 }
@@ -99,15 +99,10 @@ TEST_F(KLWSettingsTest, MissingOrDamagedAssetGivesDefaultsWithOneError) {
 }
 
 TEST_F(KLWSettingsTest, UdpBuildWritesGoogleToSharedStaticsAndUdpToMediation) {
-    std::vector<Platforms> applied;
-    MediationSettingsHook::Apply = [&](Platforms p, bool, ZelvikGames::Shared::Brands) {
-        applied.push_back(p);
-    };
     KLWSettings::Instance().Platform = Platforms::UDP;
     KLWSettings::OverrideSharedData();
     EXPECT_EQ(SharedUtils::Platform, Platforms::Google);
-    EXPECT_EQ(MediationSettingsHook::Platform, Platforms::UDP);
-    EXPECT_EQ(applied, std::vector{Platforms::UDP});
+    EXPECT_EQ(TWSettings::Platform(), Platforms::UDP);
     EXPECT_EQ(KLWSettings::GetRateUsURL(), "UPD RateUs");
     EXPECT_EQ(KLWSettings::GetMoreGamesURL(), std::nullopt);
     EXPECT_EQ(KLWSettings::GetPrivacyURL(), std::nullopt);
@@ -123,17 +118,18 @@ TEST_F(KLWSettingsTest, UdpBuildWritesGoogleToSharedStaticsAndUdpToMediation) {
 TEST_F(KLWSettingsTest, BackendSwitchesTurnBothLogSwitchesOffInOneCall) {
     KLWSettings::OverrideSharedData();
     ASSERT_TRUE(SharedUtils::EnableLogs);
-    ASSERT_TRUE(MediationSettingsHook::Logs);
+    ASSERT_TRUE(TWSettings::Logs());
     KLWSettings::OverrideProjectSettings(false, false, false, false);
     EXPECT_FALSE(SharedUtils::EnableLogs);
     EXPECT_FALSE(SharedUtils::TestAds);
-    EXPECT_FALSE(MediationSettingsHook::Logs);
+    EXPECT_FALSE(TWSettings::Logs());
     EXPECT_FALSE(KLWSettings::IsAdvertisementsEnabled());
     EXPECT_FALSE(KLWSettings::IsCrossPromoEnabled());
     KLWSettings::OverrideProjectSettings(true, true, false, true);
     EXPECT_TRUE(SharedUtils::TestAds);
     EXPECT_TRUE(KLWSettings::IsAdvertisementsEnabled());
-    EXPECT_TRUE(MediationSettingsHook::Logs);
+    EXPECT_TRUE(TWSettings::IsAdvertisementsEnabled());
+    EXPECT_TRUE(TWSettings::Logs());
 }
 
 TEST_F(KLWSettingsTest, PlacementLookupGivesTheFirstOfTwins) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/collider.h"
 #include "engine/ui/text.h"
 #include "kilnworks/game_manager.h"
 #include "kilnworks/save_data.h"
@@ -269,4 +270,33 @@ TEST_F(RaceManagerTest, CoinsInTheirShortForm) {
     EXPECT_EQ(coinsText->text, "1.5K");
     gm->DeductCoins(700);
     EXPECT_EQ(coinsText->text, "800");
+}
+
+// The n-th gate a racer passes takes gate record n, whichever gate it is; each pass hands out the
+// record's place and moves it on; gates beyond the records are ignored.
+TEST_F(RaceManagerTest, PositionGatesHandOutPlaces) {
+    Text* positionText = MakeText("Position Text");
+    Player* player = MakePlayer("You");
+    std::vector<Transform*> racers{&player->transform()};
+    for (int i = 0; i < 3; ++i) racers.push_back(&MakeRival("Rival")->transform());
+    GameObject* gateGo = GameObject::Create("Gate");
+    gateGo->SetTag("PositionTrigger");
+    auto* gate = gateGo->AddComponent<BoxCollider>([](BoxCollider& c) { c.SetIsTrigger(true); });
+    MakeManager([&](TheGameManager& m) {
+        m.P_Triggers.assign(2, PositionTriggers{});
+        m.P_Triggers[1].count = 3;  // two racers went through the second gate already
+        m.Players = racers;
+        m.PositionText = positionText;
+    });
+    player->OnTriggerEnter(*gate);
+    EXPECT_EQ(positionText->text, "1/4");
+    EXPECT_EQ(player->Data.position, 1);
+    EXPECT_EQ(gm->P_Triggers[0].count, 2);
+    player->OnTriggerEnter(*gate);
+    EXPECT_EQ(positionText->text, "3/4");
+    EXPECT_EQ(player->CurrentPosition, 3);
+    EXPECT_EQ(gm->P_Triggers[1].count, 4);
+    player->OnTriggerEnter(*gate);  // no third record
+    EXPECT_EQ(player->TriggerCount, 2);
+    EXPECT_EQ(positionText->text, "3/4");
 }

@@ -1,6 +1,5 @@
 #pragma once
 // Puts the project-wide statics back to their start values around a test.
-#include "shared/mediation_settings_hook.h"
 #include "shared/shared_utils.h"
 
 struct SharedStaticsGuard {
@@ -16,9 +15,5 @@ struct SharedStaticsGuard {
         SharedUtils::Platform = Platforms::Google;
         SharedUtils::Category = ProjectCategory::Action;
         SharedUtils::GameOrientation = Orientation::Landscape;
-        MediationSettingsHook::Platform = Platforms::Google;
-        MediationSettingsHook::Logs = false;
-        MediationSettingsHook::Brand = Brands::Emberline;
-        MediationSettingsHook::Apply = nullptr;
     }
 };

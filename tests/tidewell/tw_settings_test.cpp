@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shared/mediation_settings_hook.h"
 #include "tw_settings_fixture.h"
 
 using namespace ZelvikGames::Tidewell;
@@ -258,16 +257,4 @@ TEST_F(TWSettingsTest, AssetMayCarryAProjectRecord) {
     auto found = TWSettings::GetPlacementDataByName(PlacementNames::PauseScreen);
     ASSERT_TRUE(found.has_value());
     EXPECT_TRUE(found->IsEnabled);
-}
-
-TEST_F(TWSettingsTest, GameKitBootWritesLandInTheSettings) {
-    ASSERT_NE(TWSettings::Instance(), nullptr);
-    ZelvikGames::Shared::MediationSettingsHook::Write(Platforms::UDP, false, Brands::Tressida);
-    EXPECT_EQ(TWSettings::Platform(), Platforms::UDP);  // UDP stays UDP here
-    EXPECT_FALSE(TWSettings::Logs());
-    EXPECT_EQ(TWSettings::Brand(), Brands::Tressida);
-    ZelvikGames::Shared::MediationSettingsHook::Write(Platforms::Apple, true, Brands::Lumbrook);
-    EXPECT_EQ(TWSettings::Platform(), Platforms::Apple);
-    EXPECT_TRUE(TWSettings::Logs());
-    EXPECT_EQ(TWSettings::Brand(), Brands::Lumbrook);
 }

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void ParticleSystem::Awake() {
+// Starts each time the object becomes active, as play-on-awake effects do; not in Awake, where the
+// component is not enabled yet and could not play.
+void ParticleSystem::OnEnable() {
     if (playOnAwake) Play(false);
 }
 

@@ -15,7 +15,7 @@ class ParticleSystem : public Component {
     bool loop = true;
     bool playOnAwake = false;
 
-    void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 

@@ -195,9 +195,13 @@ void World::StopOwnerRoutines(Component* c) {
     for (const TaskRef& r : refs) StopRoutine(r);
 }
 
+// Waits are given in float seconds: one of a whole number of frames must not slip a frame through
+// float rounding of its length.
+constexpr double kTimerSlack = 1e-5;
+
 void World::ResumeRoutines() {
     // Game-time timers, real-time timers, then next-frame waits, then predicates.
-    while (!gameTimers_.empty() && gameTimers_.front().due <= time_.time + 1e-9) {
+    while (!gameTimers_.empty() && gameTimers_.front().due <= time_.time + kTimerSlack) {
         std::pop_heap(gameTimers_.begin(), gameTimers_.end(), TimerLater);
         TaskRef ref = gameTimers_.back().ref;
         gameTimers_.pop_back();
@@ -205,7 +209,7 @@ void World::ResumeRoutines() {
         if (s && s->wait == WaitKind::GameTime) Resume(ref);
     }
     const double real = clock_->Seconds();
-    while (!realTimers_.empty() && realTimers_.front().due <= real + 1e-9) {
+    while (!realTimers_.empty() && realTimers_.front().due <= real + kTimerSlack) {
         std::pop_heap(realTimers_.begin(), realTimers_.end(), TimerLater);
         TaskRef ref = realTimers_.back().ref;
         realTimers_.pop_back();

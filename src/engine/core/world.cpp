@@ -64,20 +64,22 @@ void World::Tick() {
     time_.time += time_.deltaTime;
     ++time_.frameCount;
 
-    for (auto& s : systemOrder_) s->OnInput();
+    // Index loops over the systems: a hook may create a system (a callback enabling a component
+    // whose service is new), which grows the list.
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnInput();
     RunStarts();
     FixedSteps();
     RunStarts();
     RunList(updates_, &Component::Update, "Update");
     ResumeRoutines();
     RunInvokes();
-    for (auto& s : systemOrder_) s->OnTweens();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnTweens();
     RunList(lateUpdates_, &Component::LateUpdate, "LateUpdate");
     RunEndOfFrame();
     FlushDestroys();
     ProcessSceneRequests();
     CompactLists();
-    for (auto& s : systemOrder_) s->OnFrameEnd();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnFrameEnd();
 }
 
 void World::RunFrames(int frames) {
@@ -108,7 +110,8 @@ void World::FixedSteps() {
         time_.inFixedStep = true;
         time_.deltaTime = step;
         RunList(fixedUpdates_, &Component::FixedUpdate, "FixedUpdate");
-        for (auto& s : systemOrder_) s->OnFixedStep(static_cast<float>(step));
+        for (size_t i = 0; i < systemOrder_.size(); ++i)
+            systemOrder_[i]->OnFixedStep(static_cast<float>(step));
         time_.inFixedStep = false;
         time_.deltaTime = savedDelta;
         ++steps;
@@ -384,7 +387,7 @@ void World::TeardownObject(GameObject* go) {
         }
         if (comp->awoken_) Guard(comp, "OnDestroy", &Component::OnDestroy);
     }
-    for (auto& s : systemOrder_) s->OnObjectDestroyed(*go);
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnObjectDestroyed(*go);
 }
 
 void World::FlushDestroys() {
@@ -521,48 +524,40 @@ void World::LoadSceneNow(const SceneRequest& req) {
 // ----------------------------------------------------------------------------------------------
 // Application notifications
 
-void World::NotifyPause(bool paused) {
-    app_.paused = paused;
+void World::BroadcastApplicationEvent(const char* what, const std::function<void(Component&)>& fn) {
     ForEachObject(false, [&](GameObject& go) {
+        // Index loop: a handler may add components.
         for (size_t i = 0; i < go.components_.size(); ++i) {
             Component* c = go.components_[i].get();
             if (!c->enabledState_) continue;
             try {
-                c->OnApplicationPause(paused);
+                fn(*c);
             } catch (const std::exception& e) {
-                ReportException(&go, "OnApplicationPause", e.what());
+                ReportException(&go, what, e.what());
+            } catch (...) {
+                ReportException(&go, what, "unknown exception");
             }
         }
         return false;
     });
 }
 
+void World::NotifyPause(bool paused) {
+    app_.paused = paused;
+    BroadcastApplicationEvent("OnApplicationPause",
+                              [paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
 void World::NotifyFocus(bool focused) {
     app_.focused = focused;
-    ForEachObject(false, [&](GameObject& go) {
-        for (size_t i = 0; i < go.components_.size(); ++i) {
-            Component* c = go.components_[i].get();
-            if (!c->enabledState_) continue;
-            try {
-                c->OnApplicationFocus(focused);
-            } catch (const std::exception& e) {
-                ReportException(&go, "OnApplicationFocus", e.what());
-            }
-        }
-        return false;
-    });
+    BroadcastApplicationEvent("OnApplicationFocus",
+                              [focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void World::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
-    ForEachObject(false, [&](GameObject& go) {
-        for (size_t i = 0; i < go.components_.size(); ++i) {
-            Component* c = go.components_[i].get();
-            if (c->enabledState_) Guard(c, "OnApplicationQuit", &Component::OnApplicationQuit);
-        }
-        return false;
-    });
+    BroadcastApplicationEvent("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
     quitting_.Invoke();
 }
 

@@ -149,6 +149,8 @@ class World {
     // Runs a callback with the exception guard and logs what escapes it.
     void Guard(Component* c, const char* what, void (Component::*fn)());
     void ReportException(const GameObject* go, const char* what, const char* message);
+    // Calls fn on every enabled component of the active objects, each call guarded.
+    void BroadcastApplicationEvent(const char* what, const std::function<void(Component&)>& fn);
 
   private:
     struct TaskSlot {

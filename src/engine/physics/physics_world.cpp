@@ -45,7 +45,7 @@ glm::vec3 BodyVelocity(const Collider* c) {
 }
 
 bool SameTransform(const btTransform& a, const btTransform& b) {
-    return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+    return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
 }
 
 // Collects every object a shape sweep touches.
@@ -117,7 +117,7 @@ struct SweepNearest : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
-// An ordered pair of colliders with handles to tell when either is gone.
+// Two colliders in a fixed order: (trigger, other) or (lower address, higher address).
 struct Pair {
     Collider* a = nullptr;
     Collider* b = nullptr;
@@ -160,6 +160,13 @@ struct PhysicsWorld::Impl {
         const Transform& t = c.transform();
         const glm::vec3 offset = t.rotation() * (t.lossyScale() * c.center());
         return ToBt(t.position() + offset, t.rotation());
+    }
+
+    // Where a collider sits on its body, from the two objects' Transforms (the body itself may
+    // not have caught up with a Transform moved since the last step).
+    static btTransform LocalToBody(Rigidbody& rb, const Collider& c) {
+        const Transform& t = rb.transform();
+        return ToBt(t.position(), t.rotation()).inverse() * ColliderPose(c);
     }
 
     static Rigidbody* OwningBody(Collider& c) {
@@ -244,10 +251,8 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
         world.removeRigidBody(&body);
     }
 
-    const btTransform pose = body.getWorldTransform();
-    const btTransform inv = pose.inverse();
-    for (Collider* c : b.solids) c->state_->local = inv * ColliderPose(*c);
-    for (Collider* c : b.triggers) c->state_->local = inv * ColliderPose(*c);
+    for (Collider* c : b.solids) c->state_->local = LocalToBody(rb, *c);
+    for (Collider* c : b.triggers) c->state_->local = LocalToBody(rb, *c);
 
     btCollisionShape* shape = nullptr;
     b.compound.reset();
@@ -323,6 +328,7 @@ void PhysicsWorld::Impl::AttachCollider(Rigidbody& rb, Collider& c) {
     BodyState& b = *rb.state_;
     ColliderState& s = *c.state_;
     s.body = &rb;
+    s.local = LocalToBody(rb, c);
     if (c.isTrigger()) {
         s.object = std::make_unique<btCollisionObject>();
         s.object->setCollisionShape(s.shape.get());
@@ -475,8 +481,6 @@ void PhysicsWorld::AddCollider(Collider& c) {
             m.RebuildBody(*rb);
         else
             m.PlaceBodyTriggers(*rb->state_);
-        rb->state_->lastPos = rb->transform().position();
-        rb->state_->lastRot = rb->transform().rotation();
     } else {
         m.AddStaticObject(c);
     }
@@ -859,10 +863,6 @@ void PhysicsWorld::Impl::Deliver() {
 void PhysicsWorld::OnFixedStep(float dt) {
     Impl& m = *impl_;
     m.Purge(*this);
-    if (m.bodies.empty() && m.events.empty()) {
-        m.SyncStatics();
-        return;
-    }
     m.SyncStatics();
     m.PrepareBodies(dt);
     m.world.stepSimulation(dt, 0, dt);

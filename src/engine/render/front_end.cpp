@@ -1,5 +1,7 @@
 #include "engine/render/front_end.h"
 
+#include "engine/render/pose_history.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>

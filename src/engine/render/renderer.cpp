@@ -5,16 +5,21 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
+#include "engine/anim/particle_system.h"
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/render/meshes.h"
+#include "engine/render/pose_history.h"
 #include "engine/render/ui_pass.h"
 
 namespace engine::render {
@@ -149,6 +154,7 @@ struct Renderer::Impl {
     std::string error;
     GLuint meshProgram = 0;
     std::array<GpuMesh, 6> meshes;
+    GpuMesh quad;  // particle billboards
     std::unique_ptr<UiPass> ui;
     struct Uniforms {
         GLint model, viewProj, normal, color, lightDir, lightColor, ambient, fogColor, fog, eye,
@@ -170,12 +176,20 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     r.meshes[static_cast<int>(MeshShape::Cylinder)].Upload(MakeCylinder());
     r.meshes[static_cast<int>(MeshShape::Ring)].Upload(MakeRing());
     r.meshes[static_cast<int>(MeshShape::Plane)].Upload(MakePlane());
+    MeshData quad;
+    quad.vertices = {{{-0.5f, -0.5f, 0}, {0, 0, -1}},
+                     {{0.5f, -0.5f, 0}, {0, 0, -1}},
+                     {{0.5f, 0.5f, 0}, {0, 0, -1}},
+                     {{-0.5f, 0.5f, 0}, {0, 0, -1}}};
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    r.quad.Upload(quad);
     r.ui = std::make_unique<UiPass>();
 }
 
 Renderer::~Renderer() {
     impl_->ui.reset();
     for (auto& m : impl_->meshes) m.Release();
+    impl_->quad.Release();
     if (impl_->meshProgram) glDeleteProgram(impl_->meshProgram);
 }
 
@@ -187,16 +201,19 @@ const std::string& Renderer::Error() const {
 }
 
 void Renderer::Draw(World& world, int width, int height) {
-    (void)world;
     Impl& r = *impl_;
     const RenderSettings& rs = RenderSettings::Current();
     glViewport(0, 0, width, height);
     glClearColor(rs.skyColor.r, rs.skyColor.g, rs.skyColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    const PoseHistory* poses = world.FindSystem<PoseHistory>();
     CameraView cam;
     if (auto provided = cameraProvider ? cameraProvider() : std::nullopt) {
         cam = *provided;
+        // A camera following a body moves with the body as drawn, not as last stepped.
+        if (VirtualCamera* live = CameraBrain::LiveCamera(); poses && live && live->follow())
+            cam.position += poses->Offset(*live->follow());
     } else {
         cam.position = {0, 60, -120};
         cam.rotation =
@@ -232,7 +249,8 @@ void Renderer::Draw(World& world, int width, int height) {
 
     for (MeshRenderer* mr : FindObjectsOfType<MeshRenderer>()) {
         if (!mr->enabled()) continue;
-        const glm::mat4 model = mr->transform().localToWorldMatrix();
+        glm::mat4 model = mr->transform().localToWorldMatrix();
+        if (poses) model = poses->Correction(mr->gameObject()) * model;
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix4fv(r.u.model, 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(r.u.normal, 1, GL_FALSE, glm::value_ptr(normal));
@@ -242,9 +260,51 @@ void Renderer::Draw(World& world, int width, int height) {
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
     }
+    DrawParticles(cam.rotation);
     glBindVertexArray(0);
     // The UI works in the engine's screen units, stretched over the whole drawable.
     r.ui->Draw(Screen::width(), Screen::height());
+}
+
+// Particles are drawn, not simulated: each of a playing system's particles has a fixed seed, so
+// its place follows from the system's time alone. They leave along the object's forward in a
+// cone, shrink and fade over their life, as camera-facing quads in the start colour.
+void Renderer::DrawParticles(const glm::quat& cameraRotation) {
+    Impl& r = *impl_;
+    constexpr int kCount = 24;
+    constexpr float kLife = 0.6f, kSpeed = 5.0f, kSize = 0.35f, kSpread = 0.35f;
+    glBindVertexArray(r.quad.vao);
+    glUniform1i(r.u.emissive, 1);
+    glDepthMask(GL_FALSE);
+    const glm::mat4 facing = glm::mat4_cast(cameraRotation);
+    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->isPlaying()) continue;
+        const Transform& t = ps->transform();
+        const glm::vec3 origin = t.position();
+        const glm::quat rot = t.rotation();
+        const float scale = glm::length(t.lossyScale()) / 1.732f;
+        for (int i = 0; i < kCount; ++i) {
+            const float seed = static_cast<float>(i) / kCount;
+            const float age = std::fmod(ps->time() + seed * kLife, kLife) / kLife;  // 0..1
+            // A fixed direction per particle inside the cone.
+            const float a = 6.2831853f * std::fmod(seed * 7.31f, 1.0f);
+            const float spread = kSpread * std::sqrt(std::fmod(seed * 3.17f, 1.0f));
+            const glm::vec3 dir =
+                glm::normalize(glm::vec3(spread * std::cos(a), spread * std::sin(a), 1.0f));
+            const glm::vec3 pos = origin + rot * dir * (kSpeed * kLife * age * scale);
+            const float size = kSize * scale * (1.0f - 0.7f * age);
+            glm::vec4 color = ps->startColor;
+            color.a *= 1.0f - age;
+            const glm::mat4 model = glm::translate(glm::mat4(1.0f), pos) * facing *
+                                    glm::scale(glm::mat4(1.0f), glm::vec3(size));
+            const glm::mat3 normal(1.0f);
+            glUniformMatrix4fv(r.u.model, 1, GL_FALSE, glm::value_ptr(model));
+            glUniformMatrix3fv(r.u.normal, 1, GL_FALSE, glm::value_ptr(normal));
+            glUniform4fv(r.u.color, 1, glm::value_ptr(color));
+            glDrawElements(GL_TRIANGLES, r.quad.count, GL_UNSIGNED_INT, nullptr);
+        }
+    }
+    glDepthMask(GL_TRUE);
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(int width, int height) {

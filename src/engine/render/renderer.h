@@ -46,6 +46,7 @@ class Renderer {
     bool SaveScreenshot(const std::string& path, int width, int height);
 
   private:
+    void DrawParticles(const glm::quat& cameraRotation);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

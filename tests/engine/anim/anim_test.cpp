@@ -67,3 +67,15 @@ TEST_F(WorldTest, ParticleSystemsPlayWithChildrenAndStopAfterTheirDuration) {
     child->SetActive(false);  // deactivation ends the effect
     EXPECT_FALSE(sparks->isPlaying());
 }
+
+TEST_F(WorldTest, PlayOnAwakeStartsWhenTheObjectBecomesActive) {
+    auto* go = GameObject::Create("Flame");
+    auto* flame = go->AddComponent<ParticleSystem>([](ParticleSystem& p) { p.playOnAwake = true; });
+    EXPECT_TRUE(flame->isPlaying());
+    go->SetActive(false);
+    EXPECT_FALSE(flame->isPlaying());
+    go->SetActive(true);
+    EXPECT_TRUE(flame->isPlaying());
+    auto* idle = GameObject::Create("Idle")->AddComponent<ParticleSystem>();
+    EXPECT_FALSE(idle->isPlaying());
+}

@@ -268,3 +268,23 @@ TEST_F(RoutineTest, DelayedCallsEndWithTheirComponent) {
     RunFor(1.0);
     EXPECT_EQ(n, 1);
 }
+
+TEST_F(RoutineTest, WaitsOfWholeFramesDoNotSlipThroughFloatRounding) {
+    // 2/60 s as a float is a hair longer than two frames of the virtual clock.
+    for (float s : {2.0f / 60.0f, 7.0f / 60.0f, 0.1f}) {
+        SCOPED_TRACE(s);
+        host->log.clear();
+        const int start = Time::frameCount();
+        host->StartCoroutine([](Host* h, float secs) -> Routine {
+            co_await WaitRealSeconds(secs);
+            h->Mark("real");
+            co_await WaitSeconds(secs);
+            h->Mark("game");
+        }(host, s));
+        const int frames = static_cast<int>(std::lround(s * 60.0f));
+        RunFrames(2 * frames + 2);
+        ASSERT_EQ(host->log.size(), 2u);
+        EXPECT_EQ(host->log[0], "real@" + std::to_string(start + frames));
+        EXPECT_EQ(host->log[1], "game@" + std::to_string(start + 2 * frames));
+    }
+}

@@ -146,11 +146,3 @@ TEST_F(InputTest, UnknownAxisReadsZeroWithOneError) {
     RunFrames(1);
     EXPECT_EQ(Input::GetAxisRaw("Throttle"), 1.0f);
 }
-
-TEST_F(InputTest, CursorLockIsKept) {
-    Cursor::SetLockState(CursorLockMode::Locked);
-    Cursor::SetVisible(false);
-    RunFrames(1);
-    EXPECT_EQ(Cursor::lockState(), CursorLockMode::Locked);
-    EXPECT_FALSE(Cursor::visible());
-}

@@ -368,9 +368,12 @@ TEST_F(PhysicsTest, ChildCollidersJoinTheParentBody) {
     wing->transform().SetParent(&root->transform());
     wing->transform().SetLocalPosition({3, 0, 0});
     auto* wingBox = wing->AddComponent<BoxCollider>();
+    RunFrames(1);
+    // A trigger joining later, off the body's centre.
     GameObject* sensor = GameObject::Create("Sensor");
     sensor->SetTag("Sensor");
     sensor->transform().SetParent(&root->transform());
+    sensor->transform().SetLocalPosition({-3, 0, 0});
     sensor->AddComponent<SphereCollider>([](SphereCollider& s) { s.SetIsTrigger(true); });
     EXPECT_EQ(wingBox->attachedRigidbody(), rb);
     EXPECT_EQ(sensor->GetComponent<Collider>()->attachedRigidbody(), rb);
@@ -381,9 +384,9 @@ TEST_F(PhysicsTest, ChildCollidersJoinTheParentBody) {
     ASSERT_TRUE(Physics::Raycast({3, 10, 2}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.collider, wingBox);
     EXPECT_EQ(hit.rigidbody(), rb);
-    ASSERT_TRUE(Physics::Raycast({0, 10, 2}, {0, -1, 0}, hit));
+    ASSERT_TRUE(Physics::Raycast({-3, 10, 2}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.gameObject(), sensor);
-    EXPECT_FALSE(Physics::Raycast({0, 10, 2}, {0, -1, 0}, hit, 100, false));
+    EXPECT_FALSE(Physics::Raycast({-3, 10, 2}, {0, -1, 0}, hit, 100, false));
 
     // Without the body the colliders stay where they are as static geometry.
     rb->SetEnabled(false);
@@ -445,4 +448,72 @@ TEST_F(PhysicsTest, JointWithDestroyedPartnerLetsGo) {
     RunFor(1.0);
     EXPECT_FALSE(joint->IsLinked());
     EXPECT_LT(lower->transform().position().y, -5.0f);  // falls freely
+}
+
+// The crash switch of a character: limbs with their own bodies and joints under a main body.
+// Ragdoll on: limb colliders on, limb bodies falling, the main body kinematic without colliders;
+// off: the reverse. Switching back and forth keeps every part consistent.
+TEST_F(PhysicsTest, RagdollSwitchesBackAndForth) {
+    GameObject* root = GameObject::Create("Runner");
+    root->transform().SetPosition({0, 10, 0});
+    auto* mainCollider = root->AddComponent<CapsuleCollider>();
+    auto* mainBody = root->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetUseGravity(false); });
+    std::vector<GameObject*> limbs;
+    for (float x : {-1.0f, 1.0f}) {
+        GameObject* limb = GameObject::Create("Arm");
+        limb->transform().SetParent(&root->transform());
+        limb->transform().SetLocalPosition({x, 0, 0});
+        limb->AddComponent<SphereCollider>([](SphereCollider& s) { s.SetRadius(0.3f); });
+        limb->AddComponent<Rigidbody>([](Rigidbody& r) { r.SetIsKinematic(true); });
+        limb->AddComponent<CharacterJoint>([&](CharacterJoint& j) {
+            j.SetConnectedBody(mainBody);
+            j.SetAnchor({-x * 0.5f, 0, 0});
+        });
+        limb->GetComponent<Collider>()->SetEnabled(false);
+        limbs.push_back(limb);
+    }
+    auto toggle = [&](bool on) {
+        for (Collider* c : root->GetComponentsInChildren<Collider>())
+            if (!c->isTrigger()) c->SetEnabled(on);
+        for (Rigidbody* rb : root->GetComponentsInChildren<Rigidbody>()) {
+            rb->SetIsKinematic(!on);
+            rb->SetUseGravity(true);
+        }
+        for (Collider* c : root->GetComponents<Collider>()) c->SetEnabled(!on);
+        mainBody->SetIsKinematic(on);
+    };
+    RunFrames(5);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        toggle(true);
+        RunFor(1.0);
+        EXPECT_TRUE(mainBody->isKinematic());
+        EXPECT_FALSE(mainCollider->enabled());
+        EXPECT_EQ(PhysicsWorld::Current().counts().links, 2);
+        for (GameObject* limb : limbs) {
+            EXPECT_TRUE(limb->GetComponent<Collider>()->InWorld());
+            EXPECT_FALSE(limb->GetComponent<Rigidbody>()->isKinematic());
+            // Hanging from the main body: below it, still near it.
+            EXPECT_LT(limb->transform().position().y, 9.9f);
+            EXPECT_LT(glm::distance(limb->transform().position(), root->transform().position()),
+                      1.5f);
+        }
+        toggle(false);
+        RunFrames(2);
+        EXPECT_FALSE(mainBody->isKinematic());
+        EXPECT_TRUE(mainCollider->InWorld());
+        EXPECT_EQ(mainCollider->attachedRigidbody(), mainBody);
+        for (GameObject* limb : limbs) {
+            EXPECT_FALSE(limb->GetComponent<Collider>()->InWorld());
+            EXPECT_TRUE(limb->GetComponent<Rigidbody>()->isKinematic());
+        }
+        // Put the runner back up for the next crash.
+        mainBody->SetVelocity({0, 0, 0});
+        mainBody->SetUseGravity(false);
+        mainBody->SetPosition({0, 10, 0});
+        mainBody->SetRotation(glm::quat(1, 0, 0, 0));
+        for (GameObject* limb : limbs)
+            limb->transform().SetLocalPosition({limb == limbs[0] ? -1.0f : 1.0f, 0, 0});
+        RunFrames(2);
+    }
 }

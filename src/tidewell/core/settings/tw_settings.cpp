@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "engine/assets/resources.h"
-#include "shared/mediation_settings_hook.h"
 #include "tidewell/base/tw_log.h"
 #include "tidewell/core/settings/tw_settings_helper.h"
 
@@ -68,18 +67,6 @@ LevelPlayIDs LevelPlayTestIds(std::string appKey, std::string banner, std::strin
     ids.AdUnits_Secondary = std::move(units);
     return ids;
 }
-
-// The game kit writes platform, log switch and brand through the shared hook at boot. Installed
-// while this file's statics are set up, so it is in place before any frame runs.
-void InstallHook() {
-    ZelvikGames::Shared::MediationSettingsHook::Apply = [](Platforms platform, bool logs,
-                                                           ZelvikGames::Shared::Brands brand) {
-        TWSettings::SetPlatform(platform);
-        TWSettings::SetLogs(logs);
-        TWSettings::SetBrand(brand);
-    };
-}
-const bool kHookInstalled = (InstallHook(), true);
 
 }  // namespace
 

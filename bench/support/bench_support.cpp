@@ -1,0 +1,64 @@
+#include "bench_support.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}  // namespace
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace bench {
+
+long long Allocations() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
+
+void Collector::ReportRuns(const std::vector<Run>& runs) {
+    for (const Run& r : runs) {
+        ns_[r.benchmark_name()] =
+            r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        for (const auto& [key, value] : r.counters) counters_[r.benchmark_name()][key] = value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+double Collector::Nanoseconds(const std::string& name) const {
+    auto it = ns_.find(name);
+    return it == ns_.end() ? -1.0 : it->second;
+}
+
+double Collector::Ratio(const std::string& a, const std::string& b) const {
+    const double x = Nanoseconds(a), y = Nanoseconds(b);
+    return x < 0 || y <= 0 ? -1.0 : x / y;
+}
+
+double Collector::Counter(const std::string& name, const std::string& counter) const {
+    auto run = counters_.find(name);
+    if (run == counters_.end()) return -1.0;
+    auto it = run->second.find(counter);
+    return it == run->second.end() ? -1.0 : it->second;
+}
+
+std::vector<std::string> Collector::RunsWith(const std::string& counter) const {
+    std::vector<std::string> out;
+    for (const auto& [name, counters] : counters_)
+        if (counters.contains(counter)) out.push_back(name);
+    return out;
+}
+
+}  // namespace bench

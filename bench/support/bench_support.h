@@ -1,0 +1,34 @@
+#pragma once
+// What the benchmark programs share: a heap-allocation count and a reporter that keeps each run's
+// figures so ratios can be printed after the run.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Calls of operator new so far in this program. Linking a program that calls it replaces the
+// global allocator with a counting one (malloc and free underneath).
+long long Allocations();
+
+class Collector : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+    // Real time per iteration in nanoseconds; -1 for a benchmark that did not run.
+    double Nanoseconds(const std::string& name) const;
+    // a / b of two benchmarks' times; -1 when either is missing.
+    double Ratio(const std::string& a, const std::string& b) const;
+    // A user counter of a run; -1 when missing.
+    double Counter(const std::string& name, const std::string& counter) const;
+    // Names of the runs that reported this counter.
+    std::vector<std::string> RunsWith(const std::string& counter) const;
+
+  private:
+    std::map<std::string, double> ns_;
+    std::map<std::string, std::map<std::string, double>> counters_;
+};
+
+}  // namespace bench
