@@ -14,7 +14,9 @@ using namespace engine;
 void AI::Start() {
     Passed.clear();
     SplineController = GetComponent<SplineFollower>();
-    Anim = gameObject().GetComponentInChildren<Animator>();
+    Anim = nullptr;
+    for (Transform* child : transform().children())
+        if ((Anim = child->gameObject().GetComponentInChildren<Animator>())) break;
     StartCoroutine("AIHandler", AIHandler());
     IsEnded = false;
     TriggerCount = 0;
