@@ -83,6 +83,8 @@ GameObject* Block(const CourseBlock& b, Transform* parent) {
     Mesh(go, shape, CourseColor(b.color, glm::vec4(0.7f, 0.7f, 0.7f, 1.0f)));
     switch (shape) {
         case MeshShape::Cylinder:
+            go->AddComponent<CylinderCollider>();
+            break;
         case MeshShape::Capsule:
             go->AddComponent<CapsuleCollider>();
             break;

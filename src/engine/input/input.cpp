@@ -83,12 +83,14 @@ float InputSystem::Analog(const std::string& name, float keys) const {
 }
 
 void InputSystem::OnInput() {
-    previous_ = std::move(current_);
-    current_ = InputState{};
+    // Swapped, not rebuilt, so the states' buffers are reused from frame to frame; a source
+    // overwrites every field.
+    std::swap(previous_, current_);
     source_->Poll(current_);
 
     // Touch phases from what the fingers did since the last sample.
-    std::vector<Touch> next;
+    std::vector<Touch>& next = touchScratch_;
+    next.clear();
     for (const TouchPoint& p : current_.touches) {
         Touch t{p.fingerId, p.position, glm::vec2(0.0f), TouchPhase::Began};
         for (const TouchPoint& q : previous_.touches) {
@@ -105,7 +107,7 @@ void InputSystem::OnInput() {
                         [&](const TouchPoint& p) { return p.fingerId == q.fingerId; });
         if (!still) next.push_back({q.fingerId, q.position, glm::vec2(0.0f), TouchPhase::Ended});
     }
-    touches_ = std::move(next);
+    std::swap(touches_, next);
 
     // Key axes ease toward their target on real time, so they work while the game is paused.
     const float dt = Time::unscaledDeltaTime();

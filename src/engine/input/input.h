@@ -72,6 +72,7 @@ class InputSystem : public WorldSystem {
     std::unique_ptr<InputSource> source_;
     InputState current_, previous_;
     std::vector<Touch> touches_;
+    std::vector<Touch> touchScratch_;
     std::vector<AxisValue> axes_;
     std::vector<std::string> warned_;
 };

@@ -86,6 +86,13 @@ void Collider::Rebuild() {
             state_->innerRadius = r;
             break;
         }
+        case ShapeDesc::Type::Cylinder: {
+            const float r = std::max(d.radius * std::max(scale.x, scale.z), 1e-4f);
+            const float h = std::max(d.height * 0.5f * scale.y, 1e-4f);
+            shape = std::make_unique<btCylinderShape>(btVector3(r, h, r));
+            state_->innerRadius = std::min(r, h);
+            break;
+        }
     }
     shape->setUserPointer(this);
     state_->shape = std::move(shape);
@@ -139,6 +146,28 @@ Collider::ShapeDesc CapsuleCollider::Describe() const {
     // A capsule shorter than its two caps is a sphere.
     d.height = std::max(height_ - 2.0f * radius_, 0.0f);
     d.axis = static_cast<int>(direction_);
+    return d;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void CylinderCollider::SetRadius(float radius) {
+    radius_ = std::abs(radius);
+    if (InWorld()) Rebuild();
+}
+
+void CylinderCollider::SetHeight(float height) {
+    height_ = std::abs(height);
+    if (InWorld()) Rebuild();
+}
+
+Collider::ShapeDesc CylinderCollider::Describe() const {
+    ShapeDesc d;
+    d.type = ShapeDesc::Type::Cylinder;
+    d.radius = radius_;
+    d.height = height_;
     return d;
 }
 

@@ -34,7 +34,7 @@ class Collider : public Component {
 
   protected:
     struct ShapeDesc {
-        enum class Type { Box, Sphere, Capsule } type = Type::Box;
+        enum class Type { Box, Sphere, Capsule, Cylinder } type = Type::Box;
         glm::vec3 halfExtents{0.5f};
         float radius = 0.5f;
         float height = 0.0f;  // capsule: distance between the cap centres
@@ -94,6 +94,22 @@ class CapsuleCollider : public Collider {
     float radius_ = 0.5f;
     float height_ = 2.0f;
     Direction direction_ = Direction::Y;
+};
+
+// An upright cylinder (along local Y), flat ends: the shape of a tower drawn as a cylinder.
+class CylinderCollider : public Collider {
+  public:
+    float radius() const { return radius_; }
+    float height() const { return height_; }
+    void SetRadius(float radius);
+    void SetHeight(float height);
+
+  protected:
+    ShapeDesc Describe() const override;
+
+  private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
 };
 
 }  // namespace engine

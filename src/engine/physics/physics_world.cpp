@@ -152,8 +152,17 @@ struct PhysicsWorld::Impl {
         float separation = 0;
     };
     std::vector<Pending> events;
+    std::vector<Pending> delivering;  // the batch being delivered; swapped with events
     std::vector<Collider*> scratch;
     std::vector<Pair> nextPairs;
+
+    // Room for a busy step up front, so a race's steps don't allocate as contacts come and go.
+    Impl() {
+        for (auto* v : {&triggerPairs, &contactPairs, &nextPairs}) v->reserve(64);
+        events.reserve(64);
+        delivering.reserve(64);
+        scratch.reserve(64);
+    }
 
     // Pose of the collider's shape in the world, from its object's Transform.
     static btTransform ColliderPose(const Collider& c) {
@@ -618,12 +627,17 @@ PhysicsWorld::Counts PhysicsWorld::counts() const {
 
 void PhysicsWorld::Impl::Purge(PhysicsWorld& self) {
     // A destroyed object leaves the simulation at once, before its OnDisable at the frame's end.
-    for (Joint* j : std::vector<Joint*>(joints))
-        if (j->IsDestroying()) self.RemoveJoint(*j);
-    for (Collider* c : std::vector<Collider*>(colliders))
-        if (c->IsDestroying()) self.RemoveCollider(*c);
-    for (Rigidbody* rb : std::vector<Rigidbody*>(bodies))
-        if (rb->IsDestroying()) self.RemoveBody(*rb);
+    // The lists are copied only when something leaves: removal edits them.
+    auto destroying = [](const auto* o) { return o->IsDestroying(); };
+    if (std::any_of(joints.begin(), joints.end(), destroying))
+        for (Joint* j : std::vector<Joint*>(joints))
+            if (j->IsDestroying()) self.RemoveJoint(*j);
+    if (std::any_of(colliders.begin(), colliders.end(), destroying))
+        for (Collider* c : std::vector<Collider*>(colliders))
+            if (c->IsDestroying()) self.RemoveCollider(*c);
+    if (std::any_of(bodies.begin(), bodies.end(), destroying))
+        for (Rigidbody* rb : std::vector<Rigidbody*>(bodies))
+            if (rb->IsDestroying()) self.RemoveBody(*rb);
 }
 
 void PhysicsWorld::Impl::SyncStatics() {
@@ -810,8 +824,10 @@ void SendTo(Collider& self, const char* what, Fn&& fn) {
 
 void PhysicsWorld::Impl::Deliver() {
     if (events.empty()) return;
-    auto list = std::move(events);
-    events.clear();
+    // A callback may queue more events: they go to the other buffer, for the next delivery.
+    std::vector<Pending>& list = delivering;
+    list.clear();
+    list.swap(events);
     for (const Pending& e : list) {
         // Each side is checked before each call: a callback may end either collider.
         auto alive = [](const Handle<Collider>& h) { return h && h->InWorld(); };

@@ -86,6 +86,8 @@ void SdlInputSource::Poll(InputState& state) {
         }
     }
 
+    state.axes.clear();  // no analog devices
+
     const bool lock = Cursor::lockState() == CursorLockMode::Locked;
     if (lock != locked_) {
         SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);

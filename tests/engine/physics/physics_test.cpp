@@ -517,3 +517,29 @@ TEST_F(PhysicsTest, RagdollSwitchesBackAndForth) {
         RunFrames(2);
     }
 }
+
+TEST_F(WorldTest, CylinderColliderHasFlatEndsWhereACapsuleIsRounded) {
+    // Two towers 20 units tall and 8 wide; a ray grazes each just inside its top rim.
+    auto tower = [](const char* name, float x, bool cylinder) {
+        auto* go = GameObject::Create(name);
+        go->transform().SetPosition({x, 10, 0});
+        go->transform().SetLocalScale({8, 10, 8});
+        if (cylinder)
+            go->AddComponent<CylinderCollider>();
+        else
+            go->AddComponent<CapsuleCollider>();
+        return go;
+    };
+    tower("Cylinder", 0, true);
+    tower("Capsule", 50, false);
+    RunFrames(2);
+    RaycastHit hit;
+    for (float x : {0.0f, 50.0f}) {
+        const glm::vec3 from(x + 3.5f, 19.5f, -20);
+        const bool hits = Physics::Raycast(from, {0, 0, 1}, hit, 40.0f);
+        EXPECT_EQ(hits, x == 0.0f)
+            << (x == 0.0f ? "cylinder corner is solid" : "capsule corner is open");
+    }
+    EXPECT_FALSE(Physics::Raycast({4.5f, 10, -20}, {0, 0, 1}, 40.0f)) << "outside the radius";
+    EXPECT_TRUE(Physics::Raycast({3.9f, 1, -20}, {0, 0, 1}, 40.0f)) << "its foot";
+}
