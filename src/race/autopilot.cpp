@@ -143,51 +143,62 @@ void Autopilot::Keyboard(InputState& state, const Controls& c) const {
     state.keys.set(static_cast<size_t>(KeyCode::Space), k.brake);
 }
 
-void Autopilot::HoldButton(const std::string& name, int finger, bool hold, bool& held) {
-    if (hold == held) return;
-    OnScreenButton* button = OnScreenInput::FindButton(name);
-    if (hold && !button) return;
-    const glm::vec2 at = button ? RectCentre(button->gameObject()) : glm::vec2(0.0f);
-    if (hold)
-        EventSystem::current().PointerDown(finger, at);
-    else
-        EventSystem::current().PointerUp(finger, at);
-    held = hold;
+bool Autopilot::Missed(Finger& finger, bool controlHeld) {
+    if (!finger.down) return false;
+    // A press is delivered at the next frame's input phase: give it a frame to land.
+    if (++finger.polls < 3 || controlHeld) return false;
+    EventSystem::current().PointerUp(finger.id, glm::vec2(0.0f));
+    finger.down = false;
+    return true;
+}
+
+void Autopilot::HoldButton(const std::string& name, Finger& finger, bool hold) {
+    OnScreenButton* button = hold || finger.down ? OnScreenInput::FindButton(name) : nullptr;
+    Missed(finger, button && button->IsHeld());
+    if (hold == finger.down) return;
+    if (!hold) {
+        EventSystem::current().PointerUp(finger.id, glm::vec2(0.0f));
+        finger.down = false;
+        return;
+    }
+    if (!button) return;
+    EventSystem::current().PointerDown(finger.id, RectCentre(button->gameObject()));
+    finger.down = true;
+    finger.polls = 0;
 }
 
 void Autopilot::Touch(const InputManager& input, const Controls& c) {
     Controls k = c;
     using ZelvikGames::Kilnworks::SaveData;
     if (SaveData::Instance && SaveData::Instance->InvertAxis) k.y = -k.y;
-    if (OnScreenJoystick* stick = OnScreenInput::FindJoystick(input.MoveJoystick)) {
-        RectTransform* rt = RectTransform::Of(stick->gameObject());
-        if (rt) {
-            const Rect r = rt->worldRect();
-            const glm::vec2 half = r.size() * 0.5f * stick->range;
-            glm::vec2 v(k.x, k.y);
-            if (glm::length(v) > 1.0f) v = glm::normalize(v);
-            const glm::vec2 at = r.center() + v * half;
-            if (!stickDown_)
-                EventSystem::current().PointerDown(kFinger, at);
-            else
-                EventSystem::current().PointerMove(kFinger, at);
-            stickDown_ = true;
+    OnScreenJoystick* stick = OnScreenInput::FindJoystick(input.MoveJoystick);
+    RectTransform* rt = stick ? RectTransform::Of(stick->gameObject()) : nullptr;
+    if (rt) {
+        Missed(stick_, stick->IsHeld());
+        const Rect r = rt->worldRect();
+        const glm::vec2 half = r.size() * 0.5f * stick->range;
+        glm::vec2 v(k.x, k.y);
+        if (glm::length(v) > 1.0f) v = glm::normalize(v);
+        const glm::vec2 at = r.center() + v * half;
+        if (!stick_.down) {
+            EventSystem::current().PointerDown(stick_.id, at);
+            stick_.down = true;
+            stick_.polls = 0;
+        } else {
+            EventSystem::current().PointerMove(stick_.id, at);
         }
     }
     // The touch flight reads roll as -1 for the left button and 1 for the right one.
-    HoldButton(input.RollLeft, kFinger + 1, k.roll < -0.5f, rollLeftHeld_);
-    HoldButton(input.RollRight, kFinger + 2, k.roll > 0.5f, rollRightHeld_);
-    HoldButton("Boost", kFinger + 3, k.boost, boostHeld_);
-    HoldButton("Brake", kFinger + 4, k.brake, brakeHeld_);
+    HoldButton(input.RollLeft, rollLeft_, k.roll < -0.5f);
+    HoldButton(input.RollRight, rollRight_, k.roll > 0.5f);
+    HoldButton("Boost", boost_, k.boost);
+    HoldButton("Brake", brake_, k.brake);
 }
 
 void Autopilot::ReleaseTouches() {
-    if (stickDown_) {
-        EventSystem::current().PointerUp(kFinger, glm::vec2(0.0f));
-        stickDown_ = false;
+    for (Finger* f : {&stick_, &rollLeft_, &rollRight_, &boost_, &brake_}) {
+        if (!f->down) continue;
+        EventSystem::current().PointerUp(f->id, glm::vec2(0.0f));
+        f->down = false;
     }
-    HoldButton("", kFinger + 1, false, rollLeftHeld_);
-    HoldButton("", kFinger + 2, false, rollRightHeld_);
-    HoldButton("", kFinger + 3, false, boostHeld_);
-    HoldButton("", kFinger + 4, false, brakeHeld_);
 }

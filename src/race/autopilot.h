@@ -41,7 +41,16 @@ class Autopilot final : public engine::InputSource {
   private:
     void Keyboard(engine::InputState& state, const Controls& c) const;
     void Touch(const InputManager& input, const Controls& c);
-    void HoldButton(const std::string& name, int finger, bool hold, bool& held);
+    // A finger of the autopilot on one control: down or not, and polls since it went down.
+    struct Finger {
+        int id = 0;
+        bool down = false;
+        int polls = 0;
+    };
+    void HoldButton(const std::string& name, Finger& finger, bool hold);
+    // Lifts a finger whose press went to something else (a cover over the controls), so that
+    // the next touch can reach the control; true when it did.
+    static bool Missed(Finger& finger, bool controlHeld);
     void ReleaseTouches();
     // The clear direction nearest to `want` from `from`, or `want` when none is clear.
     glm::vec3 AvoidObstacles(const glm::vec3& from, const glm::vec3& want, float range,
@@ -49,6 +58,6 @@ class Autopilot final : public engine::InputSource {
     bool Clear(const glm::vec3& from, const glm::vec3& dir, float range) const;
 
     Controls last_;
-    bool stickDown_ = false;
-    bool rollLeftHeld_ = false, rollRightHeld_ = false, boostHeld_ = false, brakeHeld_ = false;
+    Finger stick_{kFinger}, rollLeft_{kFinger + 1}, rollRight_{kFinger + 2}, boost_{kFinger + 3},
+        brake_{kFinger + 4};
 };

@@ -98,8 +98,10 @@ TEST_F(AutoplayTest, FliesRoundObstaclesOnACourseOfItsOwnWhicheverWayThePitchGoe
     }
 }
 
-// As on a phone: the autopilot's finger on the on-screen joystick and buttons.
+// As on a phone: the autopilot's finger on the on-screen joystick and buttons. The start-up fade
+// covers the controls for its first second; a press that lands on the cover is tried again.
 TEST_F(AutoplayTest, FliesWithTheTouchControls) {
+    app::RegisterGameTemplates();
     world().app().device = true;
     const app::RaceResult r = Fly(app::kRaceScene);
     TheGameManager* gm = TheGameManager::Instance();
