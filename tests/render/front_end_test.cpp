@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/native/native_services.h"
 #include "engine/render/front_end.h"
 #include "engine/ui/ui.h"
 #include "test_world.h"
@@ -146,4 +147,35 @@ TEST_F(FrontEndTest, WindowSurvivesAResizeAndKeepsTheLayout) {
     PushMouse(SDL_MOUSEBUTTONUP, 400, 300);
     Frame();
     EXPECT_EQ(*clicks, 1);
+}
+
+TEST_F(FrontEndTest, AlertDialogIsDrawnOnTopAndAnsweredByAClickOnItsButton) {
+    auto clicks = MakeButton();  // a game button under the dialog, at the screen's centre
+    std::vector<std::string> answers;
+    AlertDialog dialog;
+    dialog.SetTitle("Rate us");
+    dialog.SetMessage("Enjoying the race?");
+    dialog.AddButton("Rate", [&] { answers.push_back("Rate"); });
+    dialog.AddCancelButton("Cancel", [&] { answers.push_back("Cancel"); });
+    dialog.Show();
+    Frame();
+    Frame();
+    // Buttons 300 units wide, 320 apart, 130 below the centre: "Cancel" centred at (1120, 410).
+    const int x = 1120 * 2 / 3, y = 720 - 410 * 2 / 3;
+    EXPECT_GT(At(x, y).b, 200) << "the dialog's button is drawn";
+    PushMouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+    PushMouse(SDL_MOUSEBUTTONUP, 640, 360);
+    Frame();
+    EXPECT_EQ(*clicks, 0) << "the dialog covers the game";
+    EXPECT_TRUE(answers.empty());
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    PushMouse(SDL_MOUSEBUTTONUP, x, y);
+    Frame();
+    Frame();
+    EXPECT_EQ(answers, std::vector<std::string>{"Cancel"});
+    EXPECT_TRUE(NativeServices::current().openDialogs().empty());
+    PushMouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+    PushMouse(SDL_MOUSEBUTTONUP, 640, 360);
+    Frame();
+    EXPECT_EQ(*clicks, 1) << "the game takes touches again once the dialog is gone";
 }

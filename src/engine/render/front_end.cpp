@@ -1,12 +1,12 @@
 #include "engine/render/front_end.h"
 
-#include "engine/render/pose_history.h"
-
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 
 #include "engine/core/application.h"
+#include "engine/render/native_presenter.h"
+#include "engine/render/pose_history.h"
 #include "engine/ui/event_system.h"
 
 namespace engine::render {
@@ -14,6 +14,9 @@ namespace engine::render {
 FrontEnd::FrontEnd(const std::string& title, int width, int height)
     : window_(title, width, height) {
     if (window_.Ok()) renderer_ = std::make_unique<Renderer>();
+    // Before any body exists, so that its step hook runs ahead of the physics world's.
+    World::Current().System<PoseHistory>();
+    World::Current().System<NativePresenter>();
 }
 
 std::string FrontEnd::Error() const {
