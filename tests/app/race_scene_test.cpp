@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/game_scenes.h"
-#include "app/race_autopilot.h"
 #include "app/race_scene.h"
 #include "engine/anim/animator.h"
 #include "engine/camera/camera.h"
@@ -284,7 +284,7 @@ TEST_F(RaceSceneTest, CountdownEndLosesTheRace) {
 // counts over 13, the gate hands out first place.
 TEST_F(RaceSceneTest, CheckpointSequenceFlownThroughTheTriggers) {
     Build(SmallCourse(7));
-    gm->ThePlayer->gameObject().AddComponent<app::RaceAutopilot>();
+    app::UseAutopilot();
     std::vector<int> seen{gm->CurrentCheckpoint};
     std::string textAtFive;
     ASSERT_TRUE(RunUntil(
@@ -315,7 +315,7 @@ TEST_F(RaceSceneTest, ShortCourseStaysPlayable) {
     Build(c);
     EXPECT_TRUE(log.Contains("The course has 0 end points for 2 racers"));
     EXPECT_TRUE(log.Contains("No jet pack for player 1"));
-    gm->ThePlayer->gameObject().AddComponent<app::RaceAutopilot>();
+    app::UseAutopilot();
     RunFor(8);
     EXPECT_EQ(gm->CurrentCheckpoint, 1);
     EXPECT_EQ(gm->ThePlayer->Data.position, 0);

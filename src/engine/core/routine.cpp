@@ -98,6 +98,7 @@ TaskRef World::StartRoutine(Component* owner, std::string name, Routine routine)
     s.leaf = h;
     s.pred = nullptr;
     ++liveRoutines_;
+    ++routinesStarted_;
     TaskRef ref{index, s.gen};
     h.promise().task = ref;
     // Drop references to ended routines before keeping this one.

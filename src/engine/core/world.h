@@ -132,6 +132,8 @@ class World {
     void Suspend(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()>* pred);
     void RoutineFailed(TaskRef ref, const char* what);
     size_t RoutineCount() const { return liveRoutines_; }
+    // Routines started since the world began (a frame that starts one is not a steady frame).
+    uint64_t RoutinesStarted() const { return routinesStarted_; }
 
     void AddInvoke(Component* owner, std::string name, std::function<void()> fn, double delay,
                    double period);
@@ -226,6 +228,7 @@ class World {
     std::deque<TaskSlot> slots_;
     std::vector<uint32_t> freeSlots_;
     size_t liveRoutines_ = 0;
+    uint64_t routinesStarted_ = 0;
     std::vector<TaskRef> nextFrame_, nextFrameRun_;
     std::vector<TaskRef> endOfFrame_, endOfFrameRun_;
     std::vector<TaskRef> untils_;
