@@ -57,7 +57,9 @@ bool StartScene(const Options& o) {
 void Report() {
     std::printf("skyrunner: ran %d frames, %.2f s of game time\n", engine::Time::frameCount(),
                 static_cast<double>(engine::Time::time()));
-    std::printf("skyrunner: %s\n", app::SampleReport().c_str());
+    // The sample scene tells what it did; the game's scenes speak for themselves.
+    if (const std::string sample = app::SampleReport(); !sample.empty())
+        std::printf("skyrunner: %s\n", sample.c_str());
 }
 
 int RunHeadless(const Options& o) {

@@ -189,6 +189,7 @@ void RegisterSampleScenes() {
 }
 
 std::string SampleReport() {
+    if (g_stats.scenesLoaded == 0) return {};
     std::ostringstream out;
     out << "scenes loaded: " << g_stats.scenesLoaded << ", last: " << g_stats.lastScene
         << ", routine ticks: " << g_stats.routineTicks
