@@ -49,9 +49,8 @@ void SetUp(engine::World& world, const Options& o) {
 }
 
 bool StartScene(const Options& o) {
-    // The autopilot flies the race; the menus before it are not played yet.
-    const std::string fallback = o.autoplay ? app::kRaceScene : app::kSampleScene;
-    return engine::SceneManager::LoadScene(o.scene.empty() ? fallback : o.scene);
+    // The race is the first playable scene; the kit's menus before it are placeholders still.
+    return engine::SceneManager::LoadScene(o.scene.empty() ? app::kRaceScene : o.scene);
 }
 
 void Report() {
