@@ -123,14 +123,7 @@ void World::RunList(std::vector<Component*>& list, void (Component::*fn)(), cons
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c == nullptr || !c->started_) continue;
-        try {
-            (c->*fn)();
-        } catch (const std::exception& e) {
-            ReportException(c->gameObject_, what, e.what());
-        } catch (...) {
-            ReportException(c->gameObject_, what, "unknown exception");
-        }
+        if (c != nullptr && c->started_) Guard(c, what, fn);
     }
 }
 

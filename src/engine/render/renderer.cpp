@@ -18,6 +18,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/render/gl_program.h"
 #include "engine/render/meshes.h"
 #include "engine/render/pose_history.h"
 #include "engine/render/ui_pass.h"
@@ -65,39 +66,6 @@ void main() {
     fragColor = vec4(mix(color, uFogColor, fog), uColor.a);
 }
 )";
-
-GLuint Compile(GLenum type, const char* src, std::string& error) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 1024> log{};
-        glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        error = std::string("shader: ") + log.data();
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        std::array<char, 1024> log{};
-        glGetProgramInfoLog(p, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        error = std::string("program: ") + log.data();
-    }
-    glDeleteShader(v);
-    glDeleteShader(f);
-    return p;
-}
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -165,7 +133,7 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
     cameraProvider = DefaultCamera;
     Impl& r = *impl_;
-    r.meshProgram = Link(kMeshVertex, kMeshFragment, r.error);
+    r.meshProgram = LinkProgram(kMeshVertex, kMeshFragment, r.error);
     auto loc = [&](const char* name) { return glGetUniformLocation(r.meshProgram, name); };
     r.u = {loc("uModel"),    loc("uViewProj"),   loc("uNormal"),  loc("uColor"),
            loc("uLightDir"), loc("uLightColor"), loc("uAmbient"), loc("uFogColor"),

@@ -13,6 +13,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/render/gl_program.h"
 #include "engine/ui/ui.h"
 
 namespace engine::render {
@@ -41,13 +42,6 @@ void main() {
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-GLuint Shader(GLenum type, const char* src) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    return s;
-}
-
 struct CachedText {
     GLuint tex = 0;
     int w = 0, h = 0;
@@ -58,6 +52,7 @@ struct CachedText {
 
 struct UiPass::Impl {
     GLuint program = 0, vao = 0, vbo = 0;
+    std::string error;
     GLint proj = -1, color = -1, mode = -1;
     struct Uploaded {
         std::weak_ptr<Texture> source;
@@ -158,13 +153,8 @@ UiPass::UiPass() : impl_(std::make_unique<Impl>()) {
     Impl& r = *impl_;
     r.ttf = TTF_WasInit() || TTF_Init() == 0;
     if (!r.ttf) Log::Error(std::string("UI: fonts unavailable: ") + TTF_GetError());
-    GLuint v = Shader(GL_VERTEX_SHADER, kVertex), f = Shader(GL_FRAGMENT_SHADER, kFragment);
-    r.program = glCreateProgram();
-    glAttachShader(r.program, v);
-    glAttachShader(r.program, f);
-    glLinkProgram(r.program);
-    glDeleteShader(v);
-    glDeleteShader(f);
+    r.program = LinkProgram(kVertex, kFragment, r.error);
+    if (!r.error.empty()) Log::Error("UI: " + r.error);
     r.proj = glGetUniformLocation(r.program, "uProj");
     r.color = glGetUniformLocation(r.program, "uColor");
     r.mode = glGetUniformLocation(r.program, "uMode");
@@ -193,7 +183,7 @@ UiPass::~UiPass() {
 }
 
 bool UiPass::Ok() const {
-    return impl_->program != 0;
+    return impl_->program != 0 && impl_->error.empty();
 }
 
 void UiPass::Draw(int screenWidth, int screenHeight) {
