@@ -7,7 +7,7 @@ class GameObject;
 namespace app {
 
 // The six scenes of the game under their Scenes names. Minimal for now: the splash holds the
-// sound controller; the screens' own controllers come with their issues.
+// sound controller; the screens get their own controllers later.
 void RegisterGameScenes();
 // "Prefabs/Fader": the fade system's full-screen cover.
 void RegisterGameTemplates();

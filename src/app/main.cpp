@@ -71,7 +71,8 @@ int RunHeadless(const Options& o) {
         world.Quit();
         std::printf("%s\n", result.ToJson().c_str());
         if (!result.ended)
-            std::fprintf(stderr, "skyrunner: the race did not end within %.0f s of simulated time\n",
+            std::fprintf(stderr,
+                         "skyrunner: the race did not end within %.0f s of simulated time\n",
                          o.seconds.value_or(kAutoplayLimit));
         return result.ended ? 0 : 1;
     }

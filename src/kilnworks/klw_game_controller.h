@@ -1,6 +1,6 @@
 #pragma once
 // The gameplay controller of the gameplay scene. Only the two operations the game manager calls
-// stand here for now; the controller's own issue fills in objectives, timer, win and loss. They
+// stand here for now; objectives, timer, win and loss are still to be built. They
 // are virtual so that a scene (or a test) can stand in its own controller.
 #include "engine/engine.h"
 

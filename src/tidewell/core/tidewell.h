@@ -1,6 +1,6 @@
 #pragma once
 // The mediation manager. Empty for now: the game manager only needs the type to find or create
-// the "Tidewell" object; its own issue fills in the start-up and serving.
+// the "Tidewell" object; the start-up and serving are still to be built.
 #include "engine/engine.h"
 
 class Tidewell : public engine::Component {};
