@@ -34,17 +34,21 @@ struct Scene {
     }
 };
 
-void BM_Frame(benchmark::State& state) {
-    Scene scene(static_cast<int>(state.range(0)));
-    long long allocs = 0;
-    long long frames = 0;
+// Ticks one frame per iteration and reports the heap allocations per frame.
+void TickCountingAllocations(benchmark::State& state, World& world) {
+    long long allocs = 0, frames = 0;
     for (auto _ : state) {
         const long long before = bench::Allocations();
-        scene.world.Tick();
+        world.Tick();
         allocs += bench::Allocations() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+}
+
+void BM_Frame(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    TickCountingAllocations(state, scene.world);
 }
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
@@ -66,14 +70,7 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
     host->SetEnabled(false);  // keep the frame to the routines alone
     for (int i = 0; i < state.range(0); ++i) host->StartCoroutine(Sleeper(1e9f));
     world.RunFrames(3);
-    long long allocs = 0, frames = 0;
-    for (auto _ : state) {
-        const long long before = bench::Allocations();
-        world.Tick();
-        allocs += bench::Allocations() - before;
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    TickCountingAllocations(state, world);
 }
 
 // Each routine wakes every 0.1 s of game time: about a sixth of them resume in a frame.
@@ -87,14 +84,7 @@ void BM_FrameWithCyclingRoutines(benchmark::State& state) {
     host->SetEnabled(false);
     for (int i = 0; i < state.range(0); ++i) host->StartCoroutine(Cycler());
     world.RunFrames(30);
-    long long allocs = 0, frames = 0;
-    for (auto _ : state) {
-        const long long before = bench::Allocations();
-        world.Tick();
-        allocs += bench::Allocations() - before;
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    TickCountingAllocations(state, world);
 }
 
 BENCHMARK(BM_Frame)->Arg(1000)->Arg(10000);
