@@ -1,10 +1,7 @@
 #include "engine/tween/tween_system.h"
 
-#include <exception>
-#include <string>
-
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/guard.h"
 
 namespace engine {
 namespace {
@@ -64,15 +61,8 @@ bool TweenSystem::TargetAlive(const Slot& s) {
     return !s.life || (s.life->ptr != nullptr && !s.life->destroying);
 }
 
-void TweenSystem::Call(std::function<void()> fn) {
-    if (!fn) return;
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in tween callback: ") + e.what());
-    } catch (...) {
-        Log::Error("Exception in tween callback: unknown exception");
-    }
+void TweenSystem::Call(const Object* target, const std::function<void()>& fn) {
+    if (fn) Guard(target, "tween completion", fn);
 }
 
 void TweenSystem::Release(uint32_t index) {
@@ -93,21 +83,18 @@ void TweenSystem::Finish(uint32_t index, bool callBack) {
     std::function<void()> done = std::move(s.onComplete);
     s.onComplete = nullptr;
     std::shared_ptr<ObjectLife> life = s.life;
-    try {
+    const Object* target = s.target;
+    Guard(target, "tween", [&s] {
         if (!s.begun) {
             s.begun = true;
             s.core->Begin();
         }
         s.core->Apply(1.0f);
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in tween: ") + e.what());
-    } catch (...) {
-        Log::Error("Exception in tween: unknown exception");
-    }
+    });
     if (callBack) {
         // Free the slot first: the callback may start new tweens or ask whether this one runs.
         Release(index);
-        if (!life || (life->ptr && !life->destroying)) Call(std::move(done));
+        if (!life || (life->ptr && !life->destroying)) Call(target, done);
     } else {
         --active_;
         s.state = State::Done;
@@ -123,24 +110,20 @@ void TweenSystem::Step(uint32_t index, double dt) {
         dt = -s.delay;
         s.delay = 0;
     }
-    try {
-        if (!s.begun) {
-            s.begun = true;
-            s.core->Begin();
-        }
-        s.elapsed += dt;
-        if (s.elapsed + kEndSlack >= s.duration) {
-            Finish(index, true);
+    if (!s.begun) {
+        s.begun = true;
+        if (!Guard(s.target, "tween", [&s] { s.core->Begin(); })) {
+            Release(index);
             return;
         }
-        s.core->Apply(Evaluate(s.ease, static_cast<float>(s.elapsed / s.duration)));
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in tween: ") + e.what());
-        Release(index);
-    } catch (...) {
-        Log::Error("Exception in tween: unknown exception");
-        Release(index);
     }
+    s.elapsed += dt;
+    if (s.elapsed + kEndSlack >= s.duration) {
+        Finish(index, true);
+        return;
+    }
+    const float u = Evaluate(s.ease, static_cast<float>(s.elapsed / s.duration));
+    if (!Guard(s.target, "tween", [&s, u] { s.core->Apply(u); })) Release(index);
 }
 
 void TweenSystem::OnTweens() {
@@ -225,7 +208,7 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
     auto* s = ts ? ts->Get(slot_, gen_) : nullptr;
     if (!s) return *this;
     if (s->state == TweenSystem::State::Done) {
-        if (TweenSystem::TargetAlive(*s)) ts->Call(std::move(fn));
+        if (TweenSystem::TargetAlive(*s)) ts->Call(s->target, fn);
     } else {
         s->onComplete = std::move(fn);
     }

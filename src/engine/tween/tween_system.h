@@ -61,7 +61,7 @@ class TweenSystem : public WorldSystem {
     void Step(uint32_t index, double dt);
     void Finish(uint32_t index, bool callBack);
     void Release(uint32_t index);
-    static void Call(std::function<void()> fn);
+    static void Call(const Object* target, const std::function<void()>& fn);
 
     std::deque<Slot> slots_;
     std::vector<uint32_t> free_;
