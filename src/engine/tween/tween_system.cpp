@@ -1,5 +1,8 @@
 #include "engine/tween/tween_system.h"
 
+#include <array>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/guard.h"
 
@@ -11,7 +14,55 @@ constexpr double kEndSlack = 1e-6;
 TweenSystem* CurrentSystem() {
     return World::HasCurrent() ? World::Current().FindSystem<TweenSystem>() : nullptr;
 }
+
+// Free blocks for tween cores by size class (16-byte steps). Larger cores use the heap.
+constexpr std::size_t kBlockStep = 16;
+constexpr std::size_t kPooledClasses = 16;  // cores up to 256 bytes
+
+struct CorePool {
+    std::array<std::vector<void*>, kPooledClasses> free;
+};
+
+CorePool& Pool() {
+    // Never destroyed: a world may free its tweens during static destruction.
+    static CorePool* pool = new CorePool;
+    return *pool;
+}
+
+std::size_t SizeClass(std::size_t size) {
+    return (size + kBlockStep - 1) / kBlockStep - 1;
+}
 }  // namespace
+
+void* TweenCore::operator new(std::size_t size) {
+    const std::size_t c = SizeClass(size);
+    if (c >= kPooledClasses) return ::operator new(size);
+    auto& list = Pool().free[c];
+    if (list.empty()) return ::operator new((c + 1) * kBlockStep);
+    void* p = list.back();
+    list.pop_back();
+    return p;
+}
+
+void TweenCore::operator delete(void* p, std::size_t size) noexcept {
+    if (p == nullptr) return;
+    const std::size_t c = SizeClass(size);
+    if (c >= kPooledClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto& list = Pool().free[c];
+    if (list.size() == list.capacity()) {
+        // Grow ahead, so that giving blocks back rarely allocates; out of memory, free the block.
+        try {
+            list.reserve(list.size() * 2 + 64);
+        } catch (...) {
+            ::operator delete(p);
+            return;
+        }
+    }
+    list.push_back(p);
+}
 
 Tween TweenSystem::Add(const Object* target, std::unique_ptr<TweenCore> core, float duration) {
     uint32_t index;
