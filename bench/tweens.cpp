@@ -1,4 +1,5 @@
-// One frame running 10,000 tweens, against an empty frame of the same world.
+// One frame running 10,000 tweens, against an empty frame of the same world; and frames that start
+// new tweens all the time, with their heap allocations once the tween system is warm.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/ui.h"
+#include "support/bench_support.h"
 
 namespace {
 
@@ -47,8 +49,37 @@ void BM_FrameWith10000Tweens(benchmark::State& state) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Every frame each object starts a one-second tween, as the flight does in every physics step:
+// after the first second as many end as start, and the frame should allocate nothing.
+void BM_FrameStartingTweens(benchmark::State& state) {
+    Frames f;
+    struct Speed final : engine::Component {
+        float value = 0;
+    };
+    std::vector<Speed*> speeds;
+    for (int i = 0; i < 1000; ++i)
+        speeds.push_back(engine::GameObject::Create("Tweened")->AddComponent<Speed>());
+    auto frame = [&] {
+        for (Speed* s : speeds)
+            engine::Tweens::To(
+                s, [s] { return s->value; }, [s](float v) { s->value = v; }, s->value + 1.0f, 1.0f);
+        f.world->Tick();
+    };
+    for (int i = 0; i < 120; ++i) frame();  // past the first tweens' end
+    long long allocs = 0, frames = 0;
+    for (auto _ : state) {
+        const long long before = bench::Allocations();
+        frame();
+        allocs += bench::Allocations() - before;
+        ++frames;
+    }
+    state.counters["tweens_started_per_frame"] = static_cast<double>(speeds.size());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+}
+
 }  // namespace
 
 BENCHMARK(BM_EmptyFrame);
 BENCHMARK(BM_FrameWith10000Tweens);
+BENCHMARK(BM_FrameStartingTweens);
 BENCHMARK_MAIN();

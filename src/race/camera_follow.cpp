@@ -1,5 +1,6 @@
 #include "race/camera_follow.h"
 
+#include "engine/core/math.h"
 #include "race/camera_math.h"
 
 using namespace engine;
@@ -27,7 +28,7 @@ void CameraFollow::Follow(float dt, bool withOffset) {
     const glm::vec3 goal = Car->position() + (withOffset ? Offset : glm::vec3(0.0f));
     const float f = race_math::Clamp01(CameraFollowSpeed * dt);
     Self->SetPosition(Self->position() + (goal - Self->position()) * f);
-    look = race_math::LookRotation(Car->forward(), glm::vec3(0, 1, 0));
+    look = engine::LookRotation(Car->forward(), glm::vec3(0, 1, 0));
     look = race_math::Slerp(Self->rotation(), look, CameraRotationSpeed * dt);
     Self->SetRotation(look);
 }

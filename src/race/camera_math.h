@@ -10,19 +10,6 @@ inline float Clamp01(float f) {
     return std::clamp(f, 0.0f, 1.0f);
 }
 
-// The rotation whose forward (+z) is `forward` and whose up is as close to `up` as it can be.
-// A zero forward gives no rotation; a forward along `up` keeps the world's z as up.
-inline glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = glm::vec3(0, 1, 0)) {
-    if (glm::length(forward) < 1e-6f) return glm::quat(1, 0, 0, 0);
-    forward = glm::normalize(forward);
-    glm::vec3 right = glm::cross(up, forward);
-    if (glm::length(right) < 1e-6f) right = glm::cross(glm::vec3(0, 0, 1), forward);
-    if (glm::length(right) < 1e-6f) right = glm::vec3(1, 0, 0);
-    right = glm::normalize(right);
-    const glm::vec3 trueUp = glm::cross(forward, right);
-    return glm::normalize(glm::quat_cast(glm::mat3(right, trueUp, forward)));
-}
-
 // Normalised linear interpolation the short way round, t clamped to 0..1.
 inline glm::quat Nlerp(const glm::quat& a, glm::quat b, float t) {
     t = Clamp01(t);

@@ -9,7 +9,6 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "kilnworks/save_data.h"
-#include "race/pooled_tween.h"
 #include "race/the_game_manager.h"
 
 using namespace engine;
@@ -124,7 +123,7 @@ void InputManager::TweenFieldOfView(float degrees) {
     // A new tween from the current value each time; earlier ones keep running beside it.
     if (!MainCamera) return;
     VirtualCamera* cam = MainCamera;
-    PooledTween(
+    Tweens::To(
         cam, [cam] { return cam->fieldOfView(); }, [cam](float v) { cam->SetFieldOfView(v); },
         degrees, 1.0f);
 }
@@ -142,7 +141,7 @@ Routine InputManager::StartBoost() {
         float fill = 0.0f;
         if (bar) {
             // The fill tween has not moved the bar yet: this reads the fill before this step.
-            PooledTween(
+            Tweens::To(
                 bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->SetFillAmount(v); },
                 std::clamp(bar->fillAmount() - 0.1f, 0.0f, 1.0f), 0.8f);
             fill = bar->fillAmount();
@@ -162,7 +161,7 @@ Routine InputManager::FillBoost() {
         co_await WaitSeconds(1.0f);
         float fill = 1.0f;
         if (bar) {
-            PooledTween(
+            Tweens::To(
                 bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->SetFillAmount(v); },
                 std::clamp(bar->fillAmount() + 0.1f, 0.0f, 1.0f), 0.8f);
             fill = bar->fillAmount();
@@ -183,7 +182,7 @@ void InputManager::FixedUpdate() {
 
     // The readout heads for the new speed over a second; a new tween every step.
     const int target = static_cast<int>(glm::length(RB->velocity())) * 10;
-    PooledTween(
+    Tweens::To(
         this, [this] { return vel; }, [this](int v) { vel = v; }, target, 1.0f);
     if (TheGameManager* gm = TheGameManager::Instance())
         if (gm->SpeedText) gm->SpeedText->text = std::to_string(vel);
@@ -198,7 +197,7 @@ void InputManager::FixedUpdate() {
         Transform* model = transform().GetChild(0);
         const glm::vec3 e = model->localEulerAngles();
         const glm::quat bank = FromEuler({e.x, e.y, InputX * -30.0f});
-        PooledTween(
+        Tweens::To(
             &model->gameObject(), [model] { return model->localRotation(); },
             [model](glm::quat q) { model->SetLocalRotation(q); }, bank, 1.0f);
     }

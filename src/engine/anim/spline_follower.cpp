@@ -7,6 +7,7 @@
 #include "engine/anim/spline_path.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -67,7 +68,7 @@ void SplineFollower::Place() {
         if (speed_ < 0) dir = -dir;
         // Forward is +z; the usual up unless the path runs straight up or down.
         const glm::vec3 up = std::abs(dir.y) > 0.999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        transform().SetRotation(glm::quatLookAtLH(dir, up));
+        transform().SetRotation(LookRotation(dir, up));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -118,12 +119,12 @@ GameObject* Resources::Instantiate(std::string_view path, Transform* parent) {
     TemplateBuilder builder = it->second;
     w.BeginBuild();
     GameObject* root = nullptr;
-    try {
-        root = builder();
-        if (root && parent) root->transform().SetParent(parent, false);
-    } catch (const std::exception& e) {
-        Log::Error("Exception while building template '" + std::string(path) + "': " + e.what());
-    }
+    Guard(
+        nullptr, [path] { return "template builder '" + std::string(path) + "'"; },
+        [&] {
+            root = builder();
+            if (root && parent) root->transform().SetParent(parent, false);
+        });
     w.EndBuild();
     return root;
 }

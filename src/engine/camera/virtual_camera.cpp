@@ -7,6 +7,7 @@
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
 
 namespace engine {
 
@@ -32,7 +33,7 @@ void VirtualCamera::UpdateState(float dt) {
         if (glm::length(dir) > 1e-5f) {
             const glm::vec3 d = glm::normalize(dir);
             const glm::vec3 up = std::abs(d.y) > 0.999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-            self.SetRotation(glm::quatLookAtLH(d, up));
+            self.SetRotation(LookRotation(d, up));
         }
     } else if (GameObject* f = follow_.Get()) {
         self.SetRotation(f->transform().rotation());

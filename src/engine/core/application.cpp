@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "engine/core/world.h"
-#include "engine/io/url_opener.h"
 
 namespace engine {
 namespace {
@@ -50,9 +49,6 @@ bool Application::isFocused() {
 }
 void Application::Quit() {
     World::Current().Quit();
-}
-bool Application::OpenURL(std::string_view url) {
-    return UrlOpener::Open(url);
 }
 
 std::string Application::DefaultPersistentDataPath() {

@@ -41,7 +41,8 @@ class Application {
     static void SetTargetFrameRate(int fps);
     static bool isFocused();
     static void Quit();
-    // Opens a web or app-store URL outside the application (see UrlOpener); false if refused.
+    // Opens a web or app-store URL outside the application; false if refused. Defined with the
+    // native services (UrlOpener), which do the opening.
     static bool OpenURL(std::string_view url);
 
     // Default persistent folder: $XDG_DATA_HOME/skyrunner, else ~/.local/share/skyrunner.

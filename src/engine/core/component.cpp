@@ -24,54 +24,54 @@ void Component::SetEnabled(bool on) {
 }
 
 Coroutine Component::StartCoroutine(Routine routine) {
-    return Coroutine(World::Current().StartRoutine(this, std::string(), std::move(routine)));
+    return Coroutine(World::Current().routines().Start(this, std::string(), std::move(routine)));
 }
 
 Coroutine Component::StartCoroutine(std::string name, Routine routine) {
-    return Coroutine(World::Current().StartRoutine(this, std::move(name), std::move(routine)));
+    return Coroutine(World::Current().routines().Start(this, std::move(name), std::move(routine)));
 }
 
 void Component::StopCoroutine(Coroutine routine) {
-    World::Current().StopRoutine(routine.Ref());
+    World::Current().routines().Stop(routine.Ref());
 }
 
 void Component::StopCoroutine(std::string_view name) {
-    World& w = World::Current();
+    RoutineScheduler& routines = World::Current().routines();
     // Copy: stopping may run destructors that start routines on this component.
     std::vector<TaskRef> refs = routines_;
     for (const TaskRef& r : refs) {
-        const std::string* n = w.RoutineName(r);
-        if (n && *n == name) w.StopRoutine(r);
+        const std::string* n = routines.Name(r);
+        if (n && *n == name) routines.Stop(r);
     }
 }
 
 void Component::StopAllCoroutines() {
-    World& w = World::Current();
+    RoutineScheduler& routines = World::Current().routines();
     std::vector<TaskRef> refs = std::move(routines_);
     routines_.clear();
-    for (const TaskRef& r : refs) w.StopRoutine(r);
+    for (const TaskRef& r : refs) routines.Stop(r);
 }
 
 void Component::Invoke(std::string name, std::function<void()> fn, float delay) {
-    World::Current().AddInvoke(this, std::move(name), std::move(fn), delay, -1.0);
+    World::Current().invokes().Add(this, std::move(name), std::move(fn), delay, -1.0);
 }
 
 void Component::InvokeRepeating(std::string name, std::function<void()> fn, float delay,
                                 float period) {
-    World::Current().AddInvoke(this, std::move(name), std::move(fn), delay, period);
+    World::Current().invokes().Add(this, std::move(name), std::move(fn), delay, period);
 }
 
 void Component::CancelInvoke(std::string_view name) {
-    World::Current().CancelInvokes(this, &name);
+    World::Current().invokes().Cancel(this, &name);
 }
 void Component::CancelInvoke() {
-    World::Current().CancelInvokes(this, nullptr);
+    World::Current().invokes().Cancel(this, nullptr);
 }
 bool Component::IsInvoking(std::string_view name) const {
-    return World::Current().HasInvoke(this, &name);
+    return World::Current().invokes().Has(this, &name);
 }
 bool Component::IsInvoking() const {
-    return World::Current().HasInvoke(this, nullptr);
+    return World::Current().invokes().Has(this, nullptr);
 }
 
 }  // namespace engine

@@ -77,6 +77,7 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class World;
+    friend class RoutineScheduler;
 
     GameObject* gameObject_ = nullptr;
     uint8_t mask_ = 0;

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/guard.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -23,7 +24,8 @@ struct Subscription {
 // - Remove drops the most recently added occurrence and ignores an unknown handler;
 // - a raise calls, in order, the handlers present when it began (added ones wait for the next
 //   raise, ones removed during it still run in it);
-// - member handlers bound to an engine Object are skipped and dropped once the owner is destroyed.
+// - member handlers bound to an engine Object are skipped and dropped once the owner is destroyed;
+// - a handler that throws is logged (with its owner's name) and the raise goes on to the next.
 // Raising never allocates.
 template <class... Args>
 class Event {
@@ -120,12 +122,12 @@ class Event {
         const uint64_t begin = ++serial_;
         const size_t count = entries_.size();
         ++raising_;
-        struct Guard {
+        struct RaiseScope {
             Event* ev;
-            ~Guard() {
+            ~RaiseScope() {
                 if (--ev->raising_ == 0) ev->Compact();
             }
-        } guard{this};
+        } scope{this};
         for (size_t i = 0; i < count; ++i) {
             Entry& e = entries_[i];
             if (e.addedAt >= begin) continue;
@@ -136,7 +138,8 @@ class Event {
             }
             // Hold the function: the handler may add to the list, which can move entries.
             std::shared_ptr<const Fn> fn = e.fn;
-            (*fn)(args...);
+            const Object* owner = e.life ? e.life->ptr : nullptr;
+            Guard(owner, "event handler", [&fn, &args...] { (*fn)(args...); });
         }
     }
     void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }

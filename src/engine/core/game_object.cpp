@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -107,8 +108,8 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool relativeToSelf) {
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     const glm::vec3 dir = target - position();
-    if (glm::length(dir) < 1e-6f) return;
-    SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+    if (glm::length(dir) < 1e-6f) return;  // no direction: the rotation stays
+    SetRotation(LookRotation(dir, worldUp));
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

@@ -53,6 +53,8 @@ class Transform {
     }
     void Translate(const glm::vec3& delta, bool relativeToSelf = true);
     void Rotate(const glm::vec3& eulerDegrees, bool relativeToSelf = true);
+    // Turns forward (+z) toward the target, up toward worldUp (see LookRotation for a target
+    // straight above or below); a target at the object's own position keeps the rotation.
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
     Transform* parent() const { return parent_; }

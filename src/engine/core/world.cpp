@@ -1,17 +1,16 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
-#include <exception>
+#include <cmath>
 #include <string>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
-#include "engine/scene/scene_manager.h"
 
 namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr uint32_t kNoIndex = UINT32_MAX;
-constexpr int kMaxFixedStepsPerFrame = 20;
 }  // namespace
 
 World::World(std::unique_ptr<Clock> clock)
@@ -35,8 +34,7 @@ World::~World() {
     for (auto& s : scenes_)
         for (GameObject* root : std::vector<GameObject*>(s->roots)) DestroyObject(root);
     FlushDestroys();
-    for (uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].live) FreeSlot(i);
+    routines_.Clear();
     systems_.clear();
     systemOrder_.clear();
     g_current = previous_;
@@ -71,13 +69,13 @@ void World::Tick() {
     FixedSteps();
     RunStarts();
     RunList(updates_, &Component::Update, "Update");
-    ResumeRoutines();
-    RunInvokes();
+    routines_.ResumeDue();
+    invokes_.RunDue();
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnTweens();
     RunList(lateUpdates_, &Component::LateUpdate, "LateUpdate");
-    RunEndOfFrame();
+    routines_.RunEndOfFrame();
     FlushDestroys();
-    ProcessSceneRequests();
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnSceneLoads();
     CompactLists();
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnFrameEnd();
 }
@@ -116,7 +114,15 @@ void World::FixedSteps() {
         time_.deltaTime = savedDelta;
         ++steps;
     }
-    if (steps == kMaxFixedStepsPerFrame) time_.fixedAccumulator = 0;
+    if (steps == kMaxFixedStepsPerFrame && time_.fixedAccumulator + 1e-9 >= step) {
+        // Over the cap: the whole steps still owed are dropped from the accumulator and from this
+        // frame's game time alike, so Update, routines and tweens see the time physics ran (the
+        // game slows) and the next frame does not owe a burst. The part of a step stays owed.
+        const double dropped = std::floor((time_.fixedAccumulator + 1e-9) / step) * step;
+        time_.fixedAccumulator = std::max(0.0, time_.fixedAccumulator - dropped);
+        time_.deltaTime -= dropped;
+        time_.time -= dropped;
+    }
 }
 
 void World::RunList(std::vector<Component*>& list, void (Component::*fn)(), const char* what) {
@@ -124,31 +130,8 @@ void World::RunList(std::vector<Component*>& list, void (Component::*fn)(), cons
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (c == nullptr || !c->started_) continue;
-        // The guard is written out here rather than calling Guard: the hot loop keeps the call
-        // direct (measured: calling Guard costs about a quarter more per frame).
-        try {
-            (c->*fn)();
-        } catch (const std::exception& e) {
-            ReportException(c->gameObject_, what, e.what());
-        } catch (...) {
-            ReportException(c->gameObject_, what, "unknown exception");
-        }
+        Guard(c, what, [c, fn] { (c->*fn)(); });
     }
-}
-
-void World::Guard(Component* c, const char* what, void (Component::*fn)()) {
-    try {
-        (c->*fn)();
-    } catch (const std::exception& e) {
-        ReportException(c->gameObject_, what, e.what());
-    } catch (...) {
-        ReportException(c->gameObject_, what, "unknown exception");
-    }
-}
-
-void World::ReportException(const GameObject* go, const char* what, const char* message) {
-    Log::Error(std::string("Exception in ") + what + " of '" + (go ? go->name() : "?") +
-               "': " + message);
 }
 
 void World::RunStarts() {
@@ -158,7 +141,7 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (!c->enabledState_ || c->started_) continue;
         c->started_ = true;
-        Guard(c, "Start", &Component::Start);
+        Guard(c, "Start", [c] { c->Start(); });
     }
     startQueue_.clear();
 }
@@ -206,7 +189,7 @@ void World::Refresh(Component* c) {
             return;
         }
         c->awoken_ = true;
-        Guard(c, "Awake", &Component::Awake);
+        Guard(c, "Awake", [c] { c->Awake(); });
     }
     const bool want = !c->IsDestroying() && !go->IsDestroying() && go->activeInHierarchy_ &&
                       c->enabled_ && c->awoken_;
@@ -217,11 +200,11 @@ void World::Refresh(Component* c) {
             c->startQueued_ = true;
             startQueue_.emplace_back(c);
         }
-        Guard(c, "OnEnable", &Component::OnEnable);
+        Guard(c, "OnEnable", [c] { c->OnEnable(); });
     } else if (!want && c->enabledState_) {
         c->enabledState_ = false;
         RemoveFromLists(c);
-        if (!c->IsDestroying()) Guard(c, "OnDisable", &Component::OnDisable);
+        if (!c->IsDestroying()) Guard(c, "OnDisable", [c] { c->OnDisable(); });
     }
 }
 
@@ -236,7 +219,7 @@ void World::RefreshTree(GameObject* go) {
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             Refresh(c);
-            if (!active) StopOwnerRoutines(c);
+            if (!active) routines_.StopOwned(c);
         }
     }
     for (size_t i = 0; i < go->transform_.children_.size(); ++i)
@@ -346,14 +329,14 @@ void World::ForEachObject(bool includeInactive, const std::function<bool(GameObj
 
 void World::DestroyComponent(Component* c) {
     if (c == nullptr || c->IsDestroying()) return;
-    StopOwnerRoutines(c);
-    CancelInvokes(c, nullptr);
+    routines_.StopOwned(c);
+    invokes_.Cancel(c, nullptr);
     const bool wasEnabled = c->enabledState_;
     c->MarkDestroying();
     if (wasEnabled) {
         c->enabledState_ = false;
         RemoveFromLists(c);
-        Guard(c, "OnDisable", &Component::OnDisable);
+        Guard(c, "OnDisable", [c] { c->OnDisable(); });
     }
     componentDestroyQueue_.push_back(c);
 }
@@ -369,8 +352,8 @@ void World::DestroyObject(GameObject* go) {
     for (GameObject* g : tree) {
         g->MarkDestroying();
         for (auto& c : g->components_) {
-            StopOwnerRoutines(c.get());
-            CancelInvokes(c.get(), nullptr);
+            routines_.StopOwned(c.get());
+            invokes_.Cancel(c.get(), nullptr);
             if (c->enabledState_) RemoveFromLists(c.get());
             c->MarkDestroying();
         }
@@ -385,9 +368,9 @@ void World::TeardownObject(GameObject* go) {
         Component* comp = c.get();
         if (comp->enabledState_) {
             comp->enabledState_ = false;
-            Guard(comp, "OnDisable", &Component::OnDisable);
+            Guard(comp, "OnDisable", [comp] { comp->OnDisable(); });
         }
-        if (comp->awoken_) Guard(comp, "OnDestroy", &Component::OnDestroy);
+        if (comp->awoken_) Guard(comp, "OnDestroy", [comp] { comp->OnDestroy(); });
     }
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnObjectDestroyed(*go);
 }
@@ -398,7 +381,7 @@ void World::FlushDestroys() {
         auto comps = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
         for (Component* c : comps) {
-            if (c->awoken_) Guard(c, "OnDestroy", &Component::OnDestroy);
+            if (c->awoken_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
             auto& list = c->gameObject_->components_;
             auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);
@@ -452,75 +435,25 @@ std::vector<SceneData*> World::LoadedScenes() {
     return out;
 }
 
-void World::SetActiveScene(int handle) {
-    if (handle == activeScene_ || Scene(handle) == nullptr) return;
-    const int old = activeScene_;
-    activeScene_ = handle;
-    activeSceneChanged_.Invoke(old, handle);
+int World::AddScene(std::string name) {
+    auto scene = std::make_unique<SceneData>();
+    scene->handle = nextSceneHandle_++;
+    scene->name = std::move(name);
+    const int handle = scene->handle;
+    scenes_.push_back(std::move(scene));
+    return handle;
 }
 
-void World::UnloadScene(int handle) {
+void World::SetActiveScene(int handle) {
+    if (Scene(handle) != nullptr) activeScene_ = handle;
+}
+
+void World::RemoveScene(int handle) {
     SceneData* s = Scene(handle);
-    if (!s) return;
+    if (!s || s == scenes_.front().get()) return;
     for (GameObject* root : std::vector<GameObject*>(s->roots)) DestroyObject(root);
     FlushDestroys();
     std::erase_if(scenes_, [&](auto& p) { return p->handle == handle; });
-    sceneUnloaded_.Invoke(handle);
-}
-
-void World::ProcessSceneRequests() {
-    if (sceneRequests_.empty()) return;
-    auto requests = std::move(sceneRequests_);
-    sceneRequests_.clear();
-    for (auto& req : requests) {
-        if (req.op) {
-            // Async: reaches 0.9 the frame after the request, then waits for activation.
-            if (req.requestedFrame == time_.frameCount) {
-                sceneRequests_.push_back(std::move(req));
-                continue;
-            }
-            req.op->progress_ = 0.9f;
-            if (!req.op->allowSceneActivation) {
-                sceneRequests_.push_back(std::move(req));
-                continue;
-            }
-        }
-        LoadSceneNow(req);
-        if (req.op) {
-            req.op->progress_ = 1.0f;
-            req.op->isDone_ = true;
-            req.op->completed.Invoke();
-        }
-    }
-}
-
-void World::LoadSceneNow(const SceneRequest& req) {
-    auto it = sceneRegistry_.find(req.name);
-    if (it == sceneRegistry_.end()) return;  // checked when asked for
-    SceneBuilder builder = it->second;
-    const int oldActive = activeScene_;
-    if (!req.additive) {
-        std::vector<int> handles;
-        for (size_t i = 1; i < scenes_.size(); ++i) handles.push_back(scenes_[i]->handle);
-        for (int h : handles) UnloadScene(h);
-    }
-    auto scene = std::make_unique<SceneData>();
-    scene->handle = nextSceneHandle_++;
-    scene->name = req.name;
-    const int handle = scene->handle;
-    scenes_.push_back(std::move(scene));
-    if (!req.additive) activeScene_ = handle;
-    buildingScene_ = handle;
-    BeginBuild();
-    try {
-        builder();
-    } catch (const std::exception& e) {
-        Log::Error("Exception while building scene '" + req.name + "': " + e.what());
-    }
-    buildingScene_ = 0;
-    EndBuild();
-    if (!req.additive) activeSceneChanged_.Invoke(oldActive, handle);
-    sceneLoaded_.Invoke(handle, req.additive);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -532,13 +465,7 @@ void World::BroadcastApplicationEvent(const char* what, const std::function<void
         for (size_t i = 0; i < go.components_.size(); ++i) {
             Component* c = go.components_[i].get();
             if (!c->enabledState_) continue;
-            try {
-                fn(*c);
-            } catch (const std::exception& e) {
-                ReportException(&go, what, e.what());
-            } catch (...) {
-                ReportException(&go, what, "unknown exception");
-            }
+            Guard(c, what, [&fn, c] { fn(*c); });
         }
         return false;
     });

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +10,9 @@
 #include "engine/core/application.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "engine/core/invoke_scheduler.h"
 #include "engine/core/routine.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ class WorldSystem {
     virtual void OnInput() {}                  // frame start, before fixed steps
     virtual void OnFixedStep(float /*dt*/) {}  // after FixedUpdate, each fixed step
     virtual void OnTweens() {}                 // after delayed calls
+    virtual void OnSceneLoads() {}             // after deferred destroys
     virtual void OnFrameEnd() {}               // after scene loads, last thing in a frame
     virtual void OnObjectDestroyed(GameObject& /*go*/) {}
 };
@@ -36,8 +38,6 @@ struct SceneData {
     bool isLoaded = true;
     std::vector<GameObject*> roots;
 };
-
-class AsyncOperation;
 
 // Owns every object and runs the frame loop. One world is current at a time (the program's, or a
 // test's fresh one).
@@ -53,10 +53,16 @@ class World {
 
     // One frame, in this order:
     //   input -> Start of new components -> fixed steps (FixedUpdate, physics, trigger and
-    //   collision callbacks; as many 0.02 s steps as game time owes) -> Start of components added
-    //   there -> Update -> routines resumed -> delayed calls -> tweens -> LateUpdate ->
-    //   end-of-frame routines -> deferred destroys -> requested scene loads -> frame-end systems.
+    //   collision callbacks; as many 0.02 s steps as game time owes, at most
+    //   kMaxFixedStepsPerFrame) -> Start of components added there -> Update -> routines resumed
+    //   -> delayed calls -> tweens -> LateUpdate -> end-of-frame routines -> deferred destroys ->
+    //   requested scene loads (and their events) -> frame-end systems.
     void Tick();
+
+    // Fixed steps one frame may run. A frame that owes more (a hitch, a large time scale) runs
+    // this many and drops the rest of the owed time rather than running it later in a burst: the
+    // game slows down, and physics never skips a step it did run time for.
+    static constexpr int kMaxFixedStepsPerFrame = 20;
     void RunFrames(int frames);
     void RunFor(double seconds);  // game-independent: frames until the clock moved that far
     bool RunUntil(const std::function<bool()>& pred, int maxFrames);
@@ -106,39 +112,24 @@ class World {
     SceneData& ActiveScene();
     SceneData& PersistentScene() { return *scenes_.front(); }
     std::vector<SceneData*> LoadedScenes();
-    void SetActiveScene(int handle);
+    int ActiveSceneHandle() const { return activeScene_; }
+    // Where new objects go: the scene being built, else the active one.
     int CreationScene() const;
     void MoveToScene(GameObject* root, int sceneHandle);
-
-    using SceneBuilder = std::function<void()>;
-    std::unordered_map<std::string, SceneBuilder>& SceneRegistry() { return sceneRegistry_; }
-    std::vector<std::string>& SceneOrder() { return sceneOrder_; }
-    struct SceneRequest {
-        std::string name;
-        bool additive = false;
-        std::shared_ptr<AsyncOperation> op;  // null for a plain LoadScene
-        int requestedFrame = 0;
-    };
-    std::vector<SceneRequest>& SceneRequests() { return sceneRequests_; }
-    Event<int, bool>& sceneLoaded() { return sceneLoaded_; }               // scene handle, additive
-    Event<int, int>& activeSceneChanged() { return activeSceneChanged_; }  // old, new
-    Event<int>& sceneUnloaded() { return sceneUnloaded_; }
+    // Containers for the scene system, which loads scenes and raises their events: an empty
+    // scene, the active handle, the scene a builder fills, and an unload that destroys the
+    // scene's objects at once.
+    int AddScene(std::string name);
+    void SetActiveScene(int handle);
+    void SetBuildingScene(int handle) { buildingScene_ = handle; }
+    void RemoveScene(int handle);
 
     // --- routines and delayed calls ---------------------------------------------------------
-    TaskRef StartRoutine(Component* owner, std::string name, Routine routine);
-    void StopRoutine(TaskRef ref);
-    bool RoutineRunning(TaskRef ref) const;
-    const std::string* RoutineName(TaskRef ref) const;
-    void Suspend(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()>* pred);
-    void RoutineFailed(TaskRef ref, const char* what);
-    size_t RoutineCount() const { return liveRoutines_; }
+    RoutineScheduler& routines() { return routines_; }
+    InvokeScheduler& invokes() { return invokes_; }
+    size_t RoutineCount() const { return routines_.Count(); }
     // Routines started since the world began (a frame that starts one is not a steady frame).
-    uint64_t RoutinesStarted() const { return routinesStarted_; }
-
-    void AddInvoke(Component* owner, std::string name, std::function<void()> fn, double delay,
-                   double period);
-    void CancelInvokes(Component* owner, const std::string_view* name);
-    bool HasInvoke(const Component* owner, const std::string_view* name) const;
+    uint64_t RoutinesStarted() const { return routines_.Started(); }
 
     // --- application -------------------------------------------------------------------------
     void NotifyPause(bool paused);
@@ -148,41 +139,10 @@ class World {
     bool QuitRequested() const { return quitRequested_; }
     Event<>& quitting() { return quitting_; }
 
-    // Runs a callback with the exception guard and logs what escapes it.
-    void Guard(Component* c, const char* what, void (Component::*fn)());
-    void ReportException(const GameObject* go, const char* what, const char* message);
     // Calls fn on every enabled component of the active objects, each call guarded.
     void BroadcastApplicationEvent(const char* what, const std::function<void(Component&)>& fn);
 
   private:
-    struct TaskSlot {
-        uint32_t gen = 0;
-        bool live = false;
-        bool executing = false;
-        bool stop = false;
-        bool done = false;
-        WaitKind wait = WaitKind::None;
-        int waitFrame = 0;
-        Component* owner = nullptr;
-        std::string name;
-        Routine::Handle root;
-        std::coroutine_handle<> leaf;
-        std::function<bool()>* pred = nullptr;
-    };
-    struct TimerEntry {
-        double due;
-        uint64_t seq;
-        TaskRef ref;
-    };
-    struct InvokeEntry {
-        Component* owner;
-        std::string name;
-        std::shared_ptr<std::function<void()>> fn;
-        double due;
-        double period;  // < 0: once
-        bool cancelled = false;
-    };
-
     void Refresh(Component* c);
     void RefreshTree(GameObject* go);
     void AddToLists(Component* c);
@@ -191,21 +151,9 @@ class World {
     void RunStarts();
     void RunList(std::vector<Component*>& list, void (Component::*fn)(), const char* what);
     void FixedSteps();
-    void ResumeRoutines();
-    void RunEndOfFrame();
-    void RunInvokes();
     void FlushDestroys();
     void FreeObject(GameObject* go);
     void TeardownObject(GameObject* go);
-    void ProcessSceneRequests();
-    void LoadSceneNow(const SceneRequest& req);
-    void UnloadScene(int handle);
-    TaskSlot* Slot(TaskRef ref);
-    const TaskSlot* Slot(TaskRef ref) const;
-    void Resume(TaskRef ref);
-    void FreeSlot(uint32_t index);
-    void StopOwnerRoutines(Component* c);
-    static bool TimerLater(const TimerEntry& a, const TimerEntry& b);
 
     std::unique_ptr<Clock> clock_;
     TimeState time_;
@@ -225,24 +173,8 @@ class World {
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
 
-    std::deque<TaskSlot> slots_;
-    std::vector<uint32_t> freeSlots_;
-    size_t liveRoutines_ = 0;
-    uint64_t routinesStarted_ = 0;
-    std::vector<TaskRef> nextFrame_, nextFrameRun_;
-    std::vector<TaskRef> endOfFrame_, endOfFrameRun_;
-    std::vector<TaskRef> untils_;
-    std::vector<TimerEntry> gameTimers_, realTimers_;
-    uint64_t timerSeq_ = 0;
-    std::vector<InvokeEntry> invokes_;
-    bool invokesDirty_ = false;
-
-    std::unordered_map<std::string, SceneBuilder> sceneRegistry_;
-    std::vector<std::string> sceneOrder_;
-    std::vector<SceneRequest> sceneRequests_;
-    Event<int, bool> sceneLoaded_;
-    Event<int, int> activeSceneChanged_;
-    Event<int> sceneUnloaded_;
+    RoutineScheduler routines_{time_, *clock_};
+    InvokeScheduler invokes_{time_};
 
     std::unordered_map<std::type_index, WorldSystem*> systems_;
     std::vector<std::unique_ptr<WorldSystem>> systemOrder_;

@@ -1,20 +1,12 @@
 #include "engine/native/native_services.h"
 
-#include <exception>
-
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
 void NativeServices::Run(const std::function<void()>& fn, const char* what) {
-    if (!fn) return;
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in ") + what + ": " + e.what());
-    } catch (...) {
-        Log::Error(std::string("Exception in ") + what + ": unknown exception");
-    }
+    if (fn) Guard(nullptr, what, fn);
 }
 
 bool NativeServices::AnswerDialog(int buttonIndex) {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -315,13 +316,8 @@ class HttpSystem : public WorldSystem {
         t.callback = nullptr;
         if (!cb) return;
         if (t.ownerLife && (t.ownerLife->destroying || !t.ownerLife->ptr)) return;
-        try {
-            cb(t.response);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in HTTP callback: ") + e.what());
-        } catch (...) {
-            Log::Error("Exception in HTTP callback");
-        }
+        Guard(t.ownerLife ? t.ownerLife->ptr : nullptr, "HTTP callback",
+              [&cb, &t] { cb(t.response); });
     }
 
     CURLM* multi_ = nullptr;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -806,13 +807,7 @@ void SendTo(Collider& self, const char* what, Fn&& fn) {
         for (size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
             if (!c->isActiveAndEnabled() || c->IsDestroying()) continue;
-            try {
-                fn(*c);
-            } catch (const std::exception& e) {
-                World::Current().ReportException(&go, what, e.what());
-            } catch (...) {
-                World::Current().ReportException(&go, what, "unknown exception");
-            }
+            Guard(c, what, [&fn, c] { fn(*c); });
         }
     };
     GameObject& own = self.gameObject();

@@ -2,34 +2,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_system.h"
 
 namespace engine {
-namespace {
-
-// Typed views over the world's handle-based scene events.
-struct SceneEvents : WorldSystem {
-    Event<Scene, LoadSceneMode> loaded;
-    Event<Scene, Scene> activeChanged;
-    Event<Scene> unloaded;
-    bool hooked = false;
-};
-
-SceneEvents& Events() {
-    World& w = World::Current();
-    SceneEvents& e = w.System<SceneEvents>();
-    if (!e.hooked) {
-        e.hooked = true;
-        w.sceneLoaded().Add([&e](int h, bool additive) {
-            e.loaded.Invoke(Scene(h), additive ? LoadSceneMode::Additive : LoadSceneMode::Single);
-        });
-        w.activeSceneChanged().Add(
-            [&e](int o, int n) { e.activeChanged.Invoke(Scene(o), Scene(n)); });
-        w.sceneUnloaded().Add([&e](int h) { e.unloaded.Invoke(Scene(h)); });
-    }
-    return e;
-}
-
-}  // namespace
 
 bool Scene::IsValid() const {
     return World::HasCurrent() && World::Current().Scene(handle_) != nullptr;
@@ -51,40 +26,37 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 void SceneManager::Register(const std::string& name, Builder builder) {
-    World& w = World::Current();
-    if (!w.SceneRegistry().contains(name)) w.SceneOrder().push_back(name);
-    w.SceneRegistry()[name] = std::move(builder);
+    SceneSystem::current().Register(name, std::move(builder));
 }
 
 bool SceneManager::HasScene(std::string_view name) {
-    return World::Current().SceneRegistry().contains(std::string(name));
+    return SceneSystem::current().Has(name);
 }
 
 const std::vector<std::string>& SceneManager::SceneNames() {
-    return World::Current().SceneOrder();
+    return SceneSystem::current().Names();
 }
 
+namespace {
+bool Ask(const std::string& name, LoadSceneMode mode, std::shared_ptr<AsyncOperation> op) {
+    if (SceneSystem::current().Request(name, mode, std::move(op))) return true;
+    Log::Error("Scene '" + name +
+               "' couldn't be loaded because it has not been added to the build settings");
+    return false;
+}
+}  // namespace
+
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-    World& w = World::Current();
-    if (!HasScene(name)) {
-        Log::Error("Scene '" + name +
-                   "' couldn't be loaded because it has not been added to the build settings");
-        return false;
-    }
-    w.SceneRequests().push_back(
-        {name, mode == LoadSceneMode::Additive, nullptr, Time::frameCount()});
-    return true;
+    return Ask(name, mode, nullptr);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
                                                              LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
-    if (!LoadScene(name, mode)) {
+    if (!Ask(name, mode, op)) {
         op->isDone_ = true;
         op->succeeded_ = false;
-        return op;
     }
-    World::Current().SceneRequests().back().op = op;
     return op;
 }
 
@@ -93,11 +65,7 @@ Scene SceneManager::GetActiveScene() {
 }
 
 bool SceneManager::SetActiveScene(Scene scene) {
-    World& w = World::Current();
-    SceneData* s = w.Scene(scene.handle());
-    if (!s || s == &w.PersistentScene()) return false;
-    w.SetActiveScene(scene.handle());
-    return true;
+    return SceneSystem::current().SetActive(scene.handle());
 }
 
 int SceneManager::sceneCount() {
@@ -120,13 +88,13 @@ void SceneManager::MoveGameObjectToScene(GameObject* go, Scene scene) {
 }
 
 Event<Scene, LoadSceneMode>& SceneManager::sceneLoaded() {
-    return Events().loaded;
+    return SceneSystem::current().sceneLoaded;
 }
 Event<Scene, Scene>& SceneManager::activeSceneChanged() {
-    return Events().activeChanged;
+    return SceneSystem::current().activeSceneChanged;
 }
 Event<Scene>& SceneManager::sceneUnloaded() {
-    return Events().unloaded;
+    return SceneSystem::current().sceneUnloaded;
 }
 
 }  // namespace engine

@@ -41,7 +41,7 @@ class AsyncOperation {
     Event<> completed;
 
   private:
-    friend class World;
+    friend class SceneSystem;
     friend class SceneManager;
     float progress_ = 0;
     bool isDone_ = false;

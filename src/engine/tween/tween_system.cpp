@@ -1,10 +1,10 @@
 #include "engine/tween/tween_system.h"
 
-#include <exception>
-#include <string>
+#include <array>
+#include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/guard.h"
 
 namespace engine {
 namespace {
@@ -14,7 +14,55 @@ constexpr double kEndSlack = 1e-6;
 TweenSystem* CurrentSystem() {
     return World::HasCurrent() ? World::Current().FindSystem<TweenSystem>() : nullptr;
 }
+
+// Free blocks for tween cores by size class (16-byte steps). Larger cores use the heap.
+constexpr std::size_t kBlockStep = 16;
+constexpr std::size_t kPooledClasses = 16;  // cores up to 256 bytes
+
+struct CorePool {
+    std::array<std::vector<void*>, kPooledClasses> free;
+};
+
+CorePool& Pool() {
+    // Never destroyed: a world may free its tweens during static destruction.
+    static CorePool* pool = new CorePool;
+    return *pool;
+}
+
+std::size_t SizeClass(std::size_t size) {
+    return (size + kBlockStep - 1) / kBlockStep - 1;
+}
 }  // namespace
+
+void* TweenCore::operator new(std::size_t size) {
+    const std::size_t c = SizeClass(size);
+    if (c >= kPooledClasses) return ::operator new(size);
+    auto& list = Pool().free[c];
+    if (list.empty()) return ::operator new((c + 1) * kBlockStep);
+    void* p = list.back();
+    list.pop_back();
+    return p;
+}
+
+void TweenCore::operator delete(void* p, std::size_t size) noexcept {
+    if (p == nullptr) return;
+    const std::size_t c = SizeClass(size);
+    if (c >= kPooledClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto& list = Pool().free[c];
+    if (list.size() == list.capacity()) {
+        // Grow ahead, so that giving blocks back rarely allocates; out of memory, free the block.
+        try {
+            list.reserve(list.size() * 2 + 64);
+        } catch (...) {
+            ::operator delete(p);
+            return;
+        }
+    }
+    list.push_back(p);
+}
 
 Tween TweenSystem::Add(const Object* target, std::unique_ptr<TweenCore> core, float duration) {
     uint32_t index;
@@ -64,15 +112,8 @@ bool TweenSystem::TargetAlive(const Slot& s) {
     return !s.life || (s.life->ptr != nullptr && !s.life->destroying);
 }
 
-void TweenSystem::Call(std::function<void()> fn) {
-    if (!fn) return;
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in tween callback: ") + e.what());
-    } catch (...) {
-        Log::Error("Exception in tween callback: unknown exception");
-    }
+void TweenSystem::Call(const Object* target, const std::function<void()>& fn) {
+    if (fn) Guard(target, "tween completion", fn);
 }
 
 void TweenSystem::Release(uint32_t index) {
@@ -93,21 +134,18 @@ void TweenSystem::Finish(uint32_t index, bool callBack) {
     std::function<void()> done = std::move(s.onComplete);
     s.onComplete = nullptr;
     std::shared_ptr<ObjectLife> life = s.life;
-    try {
+    const Object* target = s.target;
+    Guard(target, "tween", [&s] {
         if (!s.begun) {
             s.begun = true;
             s.core->Begin();
         }
         s.core->Apply(1.0f);
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in tween: ") + e.what());
-    } catch (...) {
-        Log::Error("Exception in tween: unknown exception");
-    }
+    });
     if (callBack) {
         // Free the slot first: the callback may start new tweens or ask whether this one runs.
         Release(index);
-        if (!life || (life->ptr && !life->destroying)) Call(std::move(done));
+        if (!life || (life->ptr && !life->destroying)) Call(target, done);
     } else {
         --active_;
         s.state = State::Done;
@@ -123,24 +161,20 @@ void TweenSystem::Step(uint32_t index, double dt) {
         dt = -s.delay;
         s.delay = 0;
     }
-    try {
-        if (!s.begun) {
-            s.begun = true;
-            s.core->Begin();
-        }
-        s.elapsed += dt;
-        if (s.elapsed + kEndSlack >= s.duration) {
-            Finish(index, true);
+    if (!s.begun) {
+        s.begun = true;
+        if (!Guard(s.target, "tween", [&s] { s.core->Begin(); })) {
+            Release(index);
             return;
         }
-        s.core->Apply(Evaluate(s.ease, static_cast<float>(s.elapsed / s.duration)));
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in tween: ") + e.what());
-        Release(index);
-    } catch (...) {
-        Log::Error("Exception in tween: unknown exception");
-        Release(index);
     }
+    s.elapsed += dt;
+    if (s.elapsed + kEndSlack >= s.duration) {
+        Finish(index, true);
+        return;
+    }
+    const float u = Evaluate(s.ease, static_cast<float>(s.elapsed / s.duration));
+    if (!Guard(s.target, "tween", [&s, u] { s.core->Apply(u); })) Release(index);
 }
 
 void TweenSystem::OnTweens() {
@@ -225,7 +259,7 @@ Tween& Tween::OnComplete(std::function<void()> fn) {
     auto* s = ts ? ts->Get(slot_, gen_) : nullptr;
     if (!s) return *this;
     if (s->state == TweenSystem::State::Done) {
-        if (TweenSystem::TargetAlive(*s)) ts->Call(std::move(fn));
+        if (TweenSystem::TargetAlive(*s)) ts->Call(s->target, fn);
     } else {
         s->onComplete = std::move(fn);
     }

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -13,11 +15,24 @@
 namespace engine {
 
 // What a tween drives: Begin reads the start value, Apply writes the value at eased progress u.
+// Cores live in blocks that the tween system keeps for reuse, one free list per size, so a game
+// that starts tweens every frame allocates nothing once the lists are warm. Main thread only.
 class TweenCore {
   public:
     virtual ~TweenCore() = default;
     virtual void Begin() = 0;
     virtual void Apply(float u) = 0;
+
+    static void* operator new(std::size_t size);
+    // Sized: the virtual destructor passes the size of the type that was made.
+    static void operator delete(void* p, std::size_t size) noexcept;
+    // Over-aligned cores bypass the pool.
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ::operator new(size, align);
+    }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 };
 
 // Runs every tween in the tween phase of the frame. A tween made during a frame runs from the next
@@ -61,7 +76,7 @@ class TweenSystem : public WorldSystem {
     void Step(uint32_t index, double dt);
     void Finish(uint32_t index, bool callBack);
     void Release(uint32_t index);
-    static void Call(std::function<void()> fn);
+    static void Call(const Object* target, const std::function<void()>& fn);
 
     std::deque<Slot> slots_;
     std::vector<uint32_t> free_;

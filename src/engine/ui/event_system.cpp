@@ -1,8 +1,7 @@
 #include "engine/ui/event_system.h"
 
-#include <exception>
-
 #include "engine/core/game_object.h"
+#include "engine/core/guard.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -54,14 +53,14 @@ void EventSystem::OnInput() {
                 break;
             case Kind::Text:
                 if (auto* field = dynamic_cast<InputField*>(SelectedSelectable()))
-                    Deliver(field, "text input", [&] { field->InsertText(q.text); });
+                    Guard(field, "text input", [&] { field->InsertText(q.text); });
                 break;
             case Kind::Key:
                 if (auto* field = dynamic_cast<InputField*>(SelectedSelectable())) {
                     if (q.key == Key::Backspace)
-                        Deliver(field, "text input", [&] { field->DeleteBackward(); });
+                        Guard(field, "text input", [&] { field->DeleteBackward(); });
                     else
-                        Deliver(field, "text input", [&] { field->Submit(); });
+                        Guard(field, "text input", [&] { field->Submit(); });
                 }
                 break;
         }
@@ -131,19 +130,8 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
     if (selected_.Get() == go) return;
     Selectable* old = SelectedSelectable();
     selected_ = go;
-    if (old) Deliver(old, "OnDeselect", [&] { old->OnDeselect(); });
-    if (Selectable* now = SelectedSelectable()) Deliver(now, "OnSelect", [&] { now->OnSelect(); });
-}
-
-template <class Fn>
-void EventSystem::Deliver(Component* target, const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        World::Current().ReportException(&target->gameObject(), what, e.what());
-    } catch (...) {
-        World::Current().ReportException(&target->gameObject(), what, "unknown exception");
-    }
+    if (old) Guard(old, "OnDeselect", [&] { old->OnDeselect(); });
+    if (Selectable* now = SelectedSelectable()) Guard(now, "OnSelect", [&] { now->OnSelect(); });
 }
 
 void EventSystem::Down(int id, glm::vec2 pos) {
@@ -166,7 +154,7 @@ void EventSystem::Down(int id, glm::vec2 pos) {
     p.data.pointerPress = &target->gameObject();
     SetSelectedGameObject(dynamic_cast<Selectable*>(target) ? &target->gameObject() : nullptr);
     if (auto* h = dynamic_cast<PointerHandler*>(p.press.Get()))
-        Deliver(target, "OnPointerDown", [&] { h->OnPointerDown(p.data); });
+        Guard(target, "OnPointerDown", [&] { h->OnPointerDown(p.data); });
 }
 
 void EventSystem::Move(int id, glm::vec2 pos) {
@@ -183,10 +171,10 @@ void EventSystem::Move(int id, glm::vec2 pos) {
         const float moved = glm::length(pos - p.data.pressPosition);
         if (h->UsesDragThreshold() && moved < pixelDragThreshold) return;
         p.data.dragging = true;
-        Deliver(target, "OnBeginDrag", [&] { h->OnBeginDrag(p.data); });
+        Guard(target, "OnBeginDrag", [&] { h->OnBeginDrag(p.data); });
         if (!p.press.Get()) return;
     }
-    Deliver(target, "OnDrag", [&] { h->OnDrag(p.data); });
+    Guard(target, "OnDrag", [&] { h->OnDrag(p.data); });
 }
 
 void EventSystem::Up(int id, glm::vec2 pos) {
@@ -200,12 +188,12 @@ void EventSystem::Up(int id, glm::vec2 pos) {
     Component* target = p.press.Get();
     auto* h = dynamic_cast<PointerHandler*>(target);
     if (h) {
-        Deliver(target, "OnPointerUp", [&] { h->OnPointerUp(p.data); });
+        Guard(target, "OnPointerUp", [&] { h->OnPointerUp(p.data); });
         bool accepts = false;
         if (p.press.Get() && ResolveHandler(p.data.hit, accepts) == target && accepts)
-            Deliver(target, "OnPointerClick", [&] { h->OnPointerClick(p.data); });
+            Guard(target, "OnPointerClick", [&] { h->OnPointerClick(p.data); });
         if (p.data.dragging && p.press.Get())
-            Deliver(target, "OnEndDrag", [&] { h->OnEndDrag(p.data); });
+            Guard(target, "OnEndDrag", [&] { h->OnEndDrag(p.data); });
     }
     // The mouse (id 0) stays known for hover queries; touches end here.
     if (id != 0)

@@ -76,8 +76,6 @@ class EventSystem : public WorldSystem {
     // The handler component for a hit object, or null; `accepts` tells whether it takes events now.
     Component* ResolveHandler(GameObject* hit, bool& accepts) const;
     Selectable* SelectedSelectable() const;
-    template <class Fn>
-    void Deliver(Component* target, const char* what, Fn&& fn);
 
     std::vector<Queued> queue_;
     std::map<int, Pointer> pointers_;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/io/url_opener.h"
+#include "engine/native/url_opener.h"
 #include "test_world.h"
 
 namespace {

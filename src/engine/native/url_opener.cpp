@@ -1,4 +1,4 @@
-#include "engine/io/url_opener.h"
+#include "engine/native/url_opener.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -61,6 +61,10 @@ bool UrlOpener::Open(std::string_view url) {
     }
     Children().push_back(pid);
     return true;
+}
+
+bool Application::OpenURL(std::string_view url) {
+    return UrlOpener::Open(url);
 }
 
 }  // namespace engine
