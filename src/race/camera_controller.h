@@ -5,9 +5,9 @@
 class CameraController : public engine::Component {
   public:
     // The last one created (null once it is gone).
-    static inline CameraController* instance = nullptr;
+    static inline engine::Handle<CameraController> instance;
 
-    engine::Transform* targetPoint = nullptr;
+    engine::Handle<engine::Transform> targetPoint;
     float moveSpeed = 8.0f;
     float rotateSpeed = 3.0f;
 

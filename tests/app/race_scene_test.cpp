@@ -262,9 +262,9 @@ TEST_F(RaceSceneTest, SceneHoldsWhatTheRaceReaches) {
     EXPECT_FALSE(gm->PositionPlacements->gameObject().activeSelf());
     EXPECT_EQ(gm->PositionPlacements->childCount(), 2);
     for (Transform* row : gm->PositionPlacements->children()) EXPECT_EQ(row->childCount(), 4);
-    for (Text* t :
+    for (const Handle<Text>& t :
          {gm->CoinsText, gm->SpeedText, gm->PositionText, gm->CheckpointText, gm->WinPostText})
-        EXPECT_NE(t, nullptr);
+        EXPECT_TRUE(t);
     EXPECT_NE(gm->NosFillBar, nullptr);
     EXPECT_FALSE(gm->RaceModeObj.empty());
 }

@@ -100,13 +100,13 @@ class PlayerTest : public WorldTest {
         gm = GameObject::Create("Race Manager")
                  ->AddComponent<TheGameManager>([&](TheGameManager& m) {
                      m.P_Triggers.assign(static_cast<size_t>(gates), PositionTriggers{});
-                     m.Checkpoints = std::move(checkpoints);
+                     m.Checkpoints.assign(checkpoints.begin(), checkpoints.end());
                      m.ThePlayer = player;
                      m.Confetti1 = &confetti->transform();
                      m.Timer = &timerGo->transform();
                      m.PositionPlacements = &table->transform();
-                     m.Endpts = ends;
-                     m.Players = racers;
+                     m.Endpts.assign(ends.begin(), ends.end());
+                     m.Players.assign(racers.begin(), racers.end());
                      m.CoinsText = MakeText("Coins");
                      m.PositionText = MakeText("Position");
                      m.CheckpointText = MakeText("Checkpoints");
