@@ -155,24 +155,9 @@ struct PlayerParts {
     std::vector<ParticleSystem*> flames;
 };
 
-PlayerParts BuildPlayer(const CourseData& course) {
-    PlayerParts parts;
-    GameObject* go = Make("Player");
-    go->SetTag("Player");
-    parts.root = go;
-    Place(go, CourseVec3(course.spawn.position), CourseVec3(course.spawn.rotation));
-    go->AddComponent<Rigidbody>([](Rigidbody& rb) {
-        rb.SetMass(80.0f);
-        rb.SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
-    });
-    go->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
-        c.SetRadius(0.5f);
-        c.SetHeight(1.9f);
-        c.SetDirection(CapsuleCollider::Direction::Z);
-    });
-
-    // The visible model comes first: the flight banks it.
-    GameObject* model = Make("Model", &go->transform());
+// The visible model, first among the racer's children: the flight banks it.
+void BuildPlayerModel(const CourseData& course, Transform* racer, PlayerParts& parts) {
+    GameObject* model = Make("Model", racer);
     model->AddComponent<Animator>([](Animator& a) { a.SetBool("Stand", false); });
     GameObject* body = Make("Body", &model->transform());
     body->transform().SetLocalEulerAngles({90, 0, 0});
@@ -201,8 +186,11 @@ PlayerParts BuildPlayer(const CourseData& course) {
             ps.playOnAwake = true;
         }));
     }
+}
 
-    GameObject* explosion = Make("Explosion", &go->transform());
+// Shown when the racer crashes.
+GameObject* BuildExplosion(Transform* racer) {
+    GameObject* explosion = Make("Explosion", racer);
     explosion->transform().SetLocalScale(glm::vec3(3.0f));
     Mesh(explosion, MeshShape::Sphere, {1.0f, 0.45f, 0.1f, 1.0f}, true);
     explosion->AddComponent<ParticleSystem>([](ParticleSystem& ps) {
@@ -211,17 +199,42 @@ PlayerParts BuildPlayer(const CourseData& course) {
         ps.playOnAwake = true;
     });
     explosion->SetActive(false);
+    return explosion;
+}
 
-    GameObject* arrow = Make("Arrow", &go->transform());
+// Above the racer's head, pointing at the shown checkpoint.
+Transform* BuildArrow(Transform* racer) {
+    GameObject* arrow = Make("Arrow", racer);
     arrow->transform().SetLocalPosition({0, 1.6f, 0.5f});
     arrow->transform().SetLocalScale({0.15f, 0.15f, 1.0f});
     Mesh(arrow, MeshShape::Cube, {0.2f, 1.0f, 0.4f, 1.0f}, true);
+    return &arrow->transform();
+}
+
+PlayerParts BuildPlayer(const CourseData& course) {
+    PlayerParts parts;
+    GameObject* go = Make("Player");
+    go->SetTag("Player");
+    parts.root = go;
+    Place(go, CourseVec3(course.spawn.position), CourseVec3(course.spawn.rotation));
+    go->AddComponent<Rigidbody>([](Rigidbody& rb) {
+        rb.SetMass(80.0f);
+        rb.SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    });
+    go->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
+        c.SetRadius(0.5f);
+        c.SetHeight(1.9f);
+        c.SetDirection(CapsuleCollider::Direction::Z);
+    });
+    BuildPlayerModel(course, &go->transform(), parts);
+    GameObject* explosion = BuildExplosion(&go->transform());
+    Transform* arrow = BuildArrow(&go->transform());
 
     go->AddComponent<Player>([&](Player& p) {
         p.Data.SkyrunnerName = course.player.name;
         p.Data.TeamName = course.player.team;
         p.ExplosionParticles = explosion;
-        p.Arrow = &arrow->transform();
+        p.Arrow = arrow;
         // The jet pack that the race manager shows for the selected player.
         const int chosen = ZelvikGames::Kilnworks::GameManager::Instance().CurrentPlayer - 1;
         if (chosen >= 0 && chosen < static_cast<int>(parts.jetpacks.size()))
