@@ -4,7 +4,7 @@
 // Eases the camera toward a target point's position and rotation after all frame updates.
 class CameraController : public engine::Component {
   public:
-    // The last one created (null once it is gone).
+    // The last one created; a handle, so it reads null once that one is destroyed.
     static inline engine::Handle<CameraController> instance;
 
     engine::Handle<engine::Transform> targetPoint;
@@ -13,5 +13,4 @@ class CameraController : public engine::Component {
 
     void Awake() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -374,6 +375,9 @@ struct Removal {
     void (*destroy)();
     Outcome outcome;
 };
+void PrintTo(const Removal& r, std::ostream* os) {
+    *os << r.name;
+}
 
 const Removal kRemovals[] = {
     {"ShownJetPack", [] { DestroyAt("Player/Model/Jetpack 1"); }, Outcome::Finish},
