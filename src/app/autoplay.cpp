@@ -51,7 +51,7 @@ RaceResult FlyRace(World& world, double limitSeconds) {
     world.Tick();
     for (int i = 0; i < kSceneFrames && !TheGameManager::Instance() && !over(); ++i) world.Tick();
     TheGameManager* gm = TheGameManager::Instance();
-    Player* player = gm ? gm->ThePlayer : nullptr;
+    Player* player = gm ? gm->ThePlayer.Get() : nullptr;
     if (!player) {
         Log::Error("Autoplay: no race with a player racer in the scene");
         r.simulatedSeconds = Time::unscaledTime() - start;

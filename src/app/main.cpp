@@ -22,6 +22,9 @@ namespace {
 
 // Game seconds an autoplay race may take before it counts as stuck.
 constexpr double kAutoplayLimit = 600.0;
+// A plain headless run has no window and no player, so it stops by itself unless --frames or
+// --seconds says otherwise: long enough for the sample's countdowns and its scene change.
+constexpr double kHeadlessDefaultSeconds = 4.5;
 
 struct Options {
     bool headless = false;
@@ -76,7 +79,7 @@ int RunHeadless(const Options& o) {
                          o.seconds.value_or(kAutoplayLimit));
         return result.ended ? 0 : 1;
     }
-    const double limitSeconds = o.seconds.value_or(o.frames ? 1e12 : 4.5);
+    const double limitSeconds = o.seconds.value_or(o.frames ? 1e12 : kHeadlessDefaultSeconds);
     const int limitFrames = o.frames.value_or(INT32_MAX);
     for (int i = 0; i < limitFrames && engine::Time::unscaledTime() < limitSeconds; ++i) {
         world.Tick();

@@ -155,24 +155,9 @@ struct PlayerParts {
     std::vector<ParticleSystem*> flames;
 };
 
-PlayerParts BuildPlayer(const CourseData& course) {
-    PlayerParts parts;
-    GameObject* go = Make("Player");
-    go->SetTag("Player");
-    parts.root = go;
-    Place(go, CourseVec3(course.spawn.position), CourseVec3(course.spawn.rotation));
-    go->AddComponent<Rigidbody>([](Rigidbody& rb) {
-        rb.SetMass(80.0f);
-        rb.SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
-    });
-    go->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
-        c.SetRadius(0.5f);
-        c.SetHeight(1.9f);
-        c.SetDirection(CapsuleCollider::Direction::Z);
-    });
-
-    // The visible model comes first: the flight banks it.
-    GameObject* model = Make("Model", &go->transform());
+// The visible model, first among the racer's children: the flight banks it.
+void BuildPlayerModel(const CourseData& course, Transform* racer, PlayerParts& parts) {
+    GameObject* model = Make("Model", racer);
     model->AddComponent<Animator>([](Animator& a) { a.SetBool("Stand", false); });
     GameObject* body = Make("Body", &model->transform());
     body->transform().SetLocalEulerAngles({90, 0, 0});
@@ -201,8 +186,11 @@ PlayerParts BuildPlayer(const CourseData& course) {
             ps.playOnAwake = true;
         }));
     }
+}
 
-    GameObject* explosion = Make("Explosion", &go->transform());
+// Shown when the racer crashes.
+GameObject* BuildExplosion(Transform* racer) {
+    GameObject* explosion = Make("Explosion", racer);
     explosion->transform().SetLocalScale(glm::vec3(3.0f));
     Mesh(explosion, MeshShape::Sphere, {1.0f, 0.45f, 0.1f, 1.0f}, true);
     explosion->AddComponent<ParticleSystem>([](ParticleSystem& ps) {
@@ -211,17 +199,42 @@ PlayerParts BuildPlayer(const CourseData& course) {
         ps.playOnAwake = true;
     });
     explosion->SetActive(false);
+    return explosion;
+}
 
-    GameObject* arrow = Make("Arrow", &go->transform());
+// Above the racer's head, pointing at the shown checkpoint.
+Transform* BuildArrow(Transform* racer) {
+    GameObject* arrow = Make("Arrow", racer);
     arrow->transform().SetLocalPosition({0, 1.6f, 0.5f});
     arrow->transform().SetLocalScale({0.15f, 0.15f, 1.0f});
     Mesh(arrow, MeshShape::Cube, {0.2f, 1.0f, 0.4f, 1.0f}, true);
+    return &arrow->transform();
+}
+
+PlayerParts BuildPlayer(const CourseData& course) {
+    PlayerParts parts;
+    GameObject* go = Make("Player");
+    go->SetTag("Player");
+    parts.root = go;
+    Place(go, CourseVec3(course.spawn.position), CourseVec3(course.spawn.rotation));
+    go->AddComponent<Rigidbody>([](Rigidbody& rb) {
+        rb.SetMass(80.0f);
+        rb.SetCollisionDetectionMode(CollisionDetectionMode::Continuous);
+    });
+    go->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
+        c.SetRadius(0.5f);
+        c.SetHeight(1.9f);
+        c.SetDirection(CapsuleCollider::Direction::Z);
+    });
+    BuildPlayerModel(course, &go->transform(), parts);
+    GameObject* explosion = BuildExplosion(&go->transform());
+    Transform* arrow = BuildArrow(&go->transform());
 
     go->AddComponent<Player>([&](Player& p) {
         p.Data.SkyrunnerName = course.player.name;
         p.Data.TeamName = course.player.team;
         p.ExplosionParticles = explosion;
-        p.Arrow = &arrow->transform();
+        p.Arrow = arrow;
         // The jet pack that the race manager shows for the selected player.
         const int chosen = ZelvikGames::Kilnworks::GameManager::Instance().CurrentPlayer - 1;
         if (chosen >= 0 && chosen < static_cast<int>(parts.jetpacks.size()))
@@ -332,25 +345,21 @@ void BuildWorld(const CourseData& course, Transform* root) {
     for (const CourseBlock& b : course.obstacles) Block(b, root);
 }
 
-}  // namespace
-
-void BuildRaceScene(const CourseData& course) {
-    // The game kit reaches the level's controller by its tag. First, so that it is set up (and
-    // the save record loaded) before the race objects wake.
+// The kit reaches the level's controller by its tag.
+void BuildGameController() {
     GameObject* controller = Make("Game Controller");
     controller->SetTag(ZelvikGames::Kilnworks::GameManager::kGameControllerTag);
     controller->AddComponent<ZelvikGames::Kilnworks::KLW_GameController>();
+}
 
-    GameObject* courseRoot = Make("Course");
-    BuildWorld(course, &courseRoot->transform());
-    GameObject* cpRoot = Make("Checkpoints");
-    const std::vector<Transform*> checkpoints = BuildCheckpoints(course, &cpRoot->transform());
-    GameObject* gateRoot = Make("Position Gates");
-    BuildGates(course, &gateRoot->transform());
-    GameObject* finish = Block(course.finishLine, nullptr);
-    finish->SetName("FinishLine");
-    finish->SetTag("FinishLine");
+// What the race manager takes from the course.
+struct CourseParts {
+    std::vector<Transform*> checkpoints;
+    std::vector<Transform*> endpts;
+    std::vector<ParticleSystem*> confetti;
+};
 
+std::vector<Transform*> BuildEndPoints(const CourseData& course) {
     GameObject* endRoot = Make("End Points");
     std::vector<Transform*> endpts;
     for (size_t i = 0; i < course.endPoints.size(); ++i) {
@@ -358,6 +367,12 @@ void BuildRaceScene(const CourseData& course) {
         e->transform().SetPosition(CourseVec3(course.endPoints[i]));
         endpts.push_back(&e->transform());
     }
+    return endpts;
+}
+
+// Two bursts either side of the first podium place (the finish line without one).
+std::vector<ParticleSystem*> BuildConfetti(const CourseData& course,
+                                           const std::vector<Transform*>& endpts) {
     std::vector<ParticleSystem*> confetti;
     for (int i = 0; i < 2; ++i) {
         GameObject* c = Make(i == 0 ? "Confetti 1" : "Confetti 2");
@@ -370,21 +385,43 @@ void BuildRaceScene(const CourseData& course) {
             ps.startColor = {1.0f, 0.3f, 0.7f, 1.0f};
         }));
     }
+    return confetti;
+}
 
-    PlayerParts player = BuildPlayer(course);
-    std::vector<Transform*> racers{&player.root->transform()};
-    std::vector<GameObject*> raceOnly;
-    GameObject* pathsRoot = Make("Rival Paths");
-    raceOnly.push_back(pathsRoot);
-    for (size_t i = 0; i < course.rivals.size(); ++i) {
-        GameObject* rival =
-            BuildRival(course.rivals[i], static_cast<int>(i), &pathsRoot->transform());
-        racers.push_back(&rival->transform());
-        raceOnly.push_back(rival);
-    }
+CourseParts BuildCourse(const CourseData& course) {
+    CourseParts parts;
+    GameObject* courseRoot = Make("Course");
+    BuildWorld(course, &courseRoot->transform());
+    GameObject* cpRoot = Make("Checkpoints");
+    parts.checkpoints = BuildCheckpoints(course, &cpRoot->transform());
+    GameObject* gateRoot = Make("Position Gates");
+    BuildGates(course, &gateRoot->transform());
+    GameObject* finish = Block(course.finishLine, nullptr);
+    finish->SetName("FinishLine");
+    finish->SetTag("FinishLine");
+    parts.endpts = BuildEndPoints(course);
+    parts.confetti = BuildConfetti(course, parts.endpts);
+    return parts;
+}
 
-    // Cameras: the race flies with a virtual follow camera that the main camera takes its view
-    // from.
+// The rivals, each with its path under one root.
+struct Rivals {
+    std::vector<Transform*> racers;
+    GameObject* pathsRoot = nullptr;
+};
+
+Rivals BuildRivals(const CourseData& course) {
+    Rivals rivals;
+    rivals.pathsRoot = Make("Rival Paths");
+    for (size_t i = 0; i < course.rivals.size(); ++i)
+        rivals.racers.push_back(
+            &BuildRival(course.rivals[i], static_cast<int>(i), &rivals.pathsRoot->transform())
+                 ->transform());
+    return rivals;
+}
+
+// The race flies with a virtual follow camera that the main camera takes its view from.
+VirtualCamera* BuildCameras(GameObject* player) {
     GameObject* mainCam = Make("Main Camera");
     mainCam->SetTag("MainCamera");
     mainCam->AddComponent<Camera>([](Camera& c) {
@@ -393,44 +430,64 @@ void BuildRaceScene(const CourseData& course) {
     });
     mainCam->AddComponent<CameraBrain>();
     GameObject* followGo = Make("Follow Camera");
-    auto* follow = followGo->AddComponent<VirtualCamera>([&](VirtualCamera& v) {
-        v.SetFollow(player.root);
+    return followGo->AddComponent<VirtualCamera>([&](VirtualCamera& v) {
+        v.SetFollow(player);
         v.followOffset = {0.0f, 2.2f, -7.5f};
         v.lens.fieldOfView = 60.0f;
         v.lens.farClipPlane = 1500.0f;
         v.damping = 0.12f;
     });
+}
 
-    // Interface.
+Transform* BuildCanvas() {
     GameObject* canvasGo = Make("Race UI");
     canvasGo->AddComponent<Canvas>();
     RectTransform::Require(*canvasGo).Stretch();
-    Transform* ui = &canvasGo->transform();
-    Text* coins =
+    return &canvasGo->transform();
+}
+
+// The race's texts and the boost bar.
+struct Hud {
+    Text* coins = nullptr;
+    Text* speed = nullptr;
+    Text* position = nullptr;
+    Text* checkpoint = nullptr;
+    Text* winPost = nullptr;
+    Text* timer = nullptr;
+    Image* boost = nullptr;
+};
+
+Hud BuildHud(Transform* ui, const CourseData& course, size_t racers) {
+    Hud hud;
+    hud.coins =
         Label("Coins Text", ui, {1, 1}, {-40, -30}, {360, 80}, "0", 48, Text::Alignment::Right);
-    Text* speed =
+    hud.speed =
         Label("Speed Text", ui, {0, 0}, {40, 240}, {300, 80}, "0", 56, Text::Alignment::Left);
-    Text* position = Label("Position Text", ui, {0, 1}, {40, -30}, {300, 90},
-                           "0/" + std::to_string(racers.size()), 64, Text::Alignment::Left);
-    raceOnly.push_back(&position->gameObject());
-    Text* checkpointText = Label("Checkpoint Text", ui, {0, 1}, {40, -120}, {300, 70}, "0/13", 48,
-                                 Text::Alignment::Left);
-    Text* winPost =
+    hud.position = Label("Position Text", ui, {0, 1}, {40, -30}, {300, 90},
+                         "0/" + std::to_string(racers), 64, Text::Alignment::Left);
+    hud.checkpoint =
+        Label("Checkpoint Text", ui, {0, 1}, {40, -120}, {300, 70},
+              "0/" + std::to_string(TheGameManager::kCheckpointTotal), 48, Text::Alignment::Left);
+    hud.winPost =
         Label("Win Post Text", ui, {0.5f, 1}, {0, -30}, {900, 90}, "Finish in the top 3!", 56);
-    Text* timerText =
+    hud.timer =
         Label("Timer Text", ui, {0.5f, 1}, {0, -120}, {300, 80}, Clock(course.countdown), 60);
     GameObject* barBack = Panel("Boost Bar", ui, {0, 0}, {40, 200}, {300, 30}, kPanelColor);
     GameObject* barFill = Make("NosFillBar", &barBack->transform());
     RectTransform::Require(*barFill).Stretch();
-    auto* nos = barFill->AddComponent<Image>([](Image& i) {
+    hud.boost = barFill->AddComponent<Image>([](Image& i) {
         i.type = Image::Type::Filled;
         i.color = {0.1f, 0.9f, 1.0f, 1.0f};
         i.raycastTarget = false;
     });
+    return hud;
+}
 
+// The standings table, hidden until the finish: one row per racer, four texts per row.
+Transform* BuildStandings(Transform* ui, size_t racers) {
     GameObject* table = Make("PositionPlacements", ui);
     Rect(table, {0.5f, 0.5f}, {0, 0}, {1100, 520});
-    for (size_t r = 0; r < racers.size(); ++r) {
+    for (size_t r = 0; r < racers; ++r) {
         GameObject* row =
             Panel("Row " + std::to_string(r + 1), &table->transform(), {0.5f, 1},
                   {0, -20.0f - 120.0f * static_cast<float>(r)}, {1100, 110}, kPanelColor);
@@ -441,7 +498,11 @@ void BuildRaceScene(const CourseData& course) {
         Label("Time", rt, {1, 0.5f}, {-20, 0}, {180, 100}, "", 44, Text::Alignment::Right);
     }
     table->SetActive(false);
+    return &table->transform();
+}
 
+// The touch controls: the joystick and the hold buttons the flight reads by name.
+GameObject* BuildControls(Transform* ui) {
     GameObject* controls = Make("Controls Panel", ui);
     RectTransform::Require(*controls).Stretch();
     GameObject* stick = Panel("Move Joystick", &controls->transform(), {0, 0}, {60, 300},
@@ -456,61 +517,115 @@ void BuildRaceScene(const CourseData& course) {
     HoldButton("Roll Right", &controls->transform(), {1, 0}, {-240, 60}, ">");
     HoldButton("Boost", &controls->transform(), {1, 0}, {-40, 260}, "Boost");
     HoldButton("Brake", &controls->transform(), {1, 0}, {-40, 60}, "Brake");
+    return controls;
+}
 
+// The pause panel slows time while it is shown; its button and the pause button toggle it.
+void BuildPause(Transform* ui) {
     GameObject* pausePanel =
         Panel("Pause Panel", ui, {0.5f, 0.5f}, {0, 0}, {700, 420}, kPanelColor);
     pausePanel->AddComponent<Pause_TIme_Handler>();
     Label("Title", &pausePanel->transform(), {0.5f, 1}, {0, -30}, {600, 100}, "Paused", 72);
     Button* resume = MakeButton("Resume Button", &pausePanel->transform(), {0.5f, 0}, {0, 50},
                                 {360, 120}, "Resume");
-    resume->onClick.AddListener([pausePanel] { pausePanel->SetActive(false); });
+    const Handle<GameObject> panel(pausePanel);
+    resume->onClick.AddListener([panel] {
+        if (panel) panel->SetActive(false);
+    });
     pausePanel->SetActive(false);
     Button* pause = MakeButton("Pause Button", ui, {1, 1}, {-40, -130}, {160, 90}, "II");
-    pause->onClick.AddListener([pausePanel] { pausePanel->SetActive(true); });
-
-    GameObject* timerGo = Make("Timer");
-    auto* timer = timerGo->AddComponent<Timer>([&](Timer& t) {
-        t.timeValue = course.countdown;
-        t.timerText = timerText;
+    pause->onClick.AddListener([panel] {
+        if (panel) panel->SetActive(true);
     });
-    raceOnly.push_back(timerGo);
-    raceOnly.push_back(&timerText->gameObject());
+}
 
+Timer* BuildTimer(const CourseData& course, Text* text) {
+    return Make("Timer")->AddComponent<Timer>([&](Timer& t) {
+        t.timeValue = course.countdown;
+        t.timerText = text;
+    });
+}
+
+// The flight on the player's racer, keyboard first (a device switches to the touch panel).
+void AddFlight(const PlayerParts& player, const CourseData& course, VirtualCamera* follow,
+               GameObject* controls) {
     player.root->AddComponent<InputManager>([&](InputManager& im) {
         im.MainCamera = follow;
         im.CurrentControls = InputManager::Controls::PC;
         im.ControlsPanel = controls;
         im.Velocity = course.player.velocity;
         im.TiltSpeed = course.player.tiltSpeed;
-        im.Particles = player.flames;
+        im.Particles.assign(player.flames.begin(), player.flames.end());
     });
+}
+
+// The parts the race manager is wired to.
+struct RaceParts {
+    CourseParts course;
+    PlayerParts player;
+    Rivals rivals;
+    std::vector<Transform*> racers;  // the player first
+    Hud hud;
+    Transform* standings = nullptr;
+    Timer* timer = nullptr;
+};
+
+void BuildRaceManager(const CourseData& course, const RaceParts& p) {
+    // Hidden outside race mode: the rivals and their paths, the place and the countdown.
+    std::vector<GameObject*> raceOnly{p.rivals.pathsRoot};
+    for (Transform* rival : p.rivals.racers) raceOnly.push_back(&rival->gameObject());
+    raceOnly.insert(raceOnly.end(), {&p.hud.position->gameObject(), &p.timer->gameObject(),
+                                     &p.hud.timer->gameObject()});
 
     GameObject* managerGo = Make("Race Manager");
     auto* gm = managerGo->AddComponent<TheGameManager>([&](TheGameManager& m) {
         // One gate record per gate, in the order racers meet them.
         m.P_Triggers.assign(course.gates.size(), PositionTriggers{});
-        m.Checkpoints = checkpoints;
-        m.ThePlayer = player.root->GetComponent<Player>();
-        m.Confetti1 = &confetti[0]->transform();
-        m.Confetti2 = &confetti[1]->transform();
-        m.Timer = &timerGo->transform();
-        m.PositionPlacements = &table->transform();
-        m.Endpts = endpts;
-        m.Jetpacks = player.jetpacks;
-        m.Players = racers;
-        m.CoinsText = coins;
-        m.SpeedText = speed;
-        m.PositionText = position;
-        m.CheckpointText = checkpointText;
-        m.WinPostText = winPost;
-        m.NosFillBar = nos;
-        m.RaceModeObj = raceOnly;
+        m.Checkpoints.assign(p.course.checkpoints.begin(), p.course.checkpoints.end());
+        m.ThePlayer = p.player.root->GetComponent<Player>();
+        m.Confetti1 = &p.course.confetti[0]->transform();
+        m.Confetti2 = &p.course.confetti[1]->transform();
+        m.Timer = &p.timer->transform();
+        m.PositionPlacements = p.standings;
+        m.Endpts.assign(p.course.endpts.begin(), p.course.endpts.end());
+        m.Jetpacks.assign(p.player.jetpacks.begin(), p.player.jetpacks.end());
+        m.Players.assign(p.racers.begin(), p.racers.end());
+        m.CoinsText = p.hud.coins;
+        m.SpeedText = p.hud.speed;
+        m.PositionText = p.hud.position;
+        m.CheckpointText = p.hud.checkpoint;
+        m.WinPostText = p.hud.winPost;
+        m.NosFillBar = p.hud.boost;
+        m.RaceModeObj.assign(raceOnly.begin(), raceOnly.end());
     });
-    timer->OnTimerEnd.Add(gm, &TheGameManager::OnTimerEnd);
+    p.timer->OnTimerEnd.Add(gm, &TheGameManager::OnTimerEnd);
 
-    if (endpts.size() < racers.size())
-        Log::Error("The course has " + std::to_string(endpts.size()) + " end points for " +
-                   std::to_string(racers.size()) + " racers");
+    if (p.course.endpts.size() < p.racers.size())
+        Log::Error("The course has " + std::to_string(p.course.endpts.size()) + " end points for " +
+                   std::to_string(p.racers.size()) + " racers");
+}
+
+}  // namespace
+
+void BuildRaceScene(const CourseData& course) {
+    RaceParts p;
+    // The controller comes first, so that it is set up (and the save record loaded) before the
+    // race objects wake.
+    BuildGameController();
+    p.course = BuildCourse(course);
+    p.player = BuildPlayer(course);
+    p.rivals = BuildRivals(course);
+    p.racers = {&p.player.root->transform()};
+    p.racers.insert(p.racers.end(), p.rivals.racers.begin(), p.rivals.racers.end());
+    VirtualCamera* follow = BuildCameras(p.player.root);
+    Transform* ui = BuildCanvas();
+    p.hud = BuildHud(ui, course, p.racers.size());
+    p.standings = BuildStandings(ui, p.racers.size());
+    GameObject* controls = BuildControls(ui);
+    BuildPause(ui);
+    p.timer = BuildTimer(course, p.hud.timer);
+    AddFlight(p.player, course, follow, controls);
+    BuildRaceManager(course, p);
 }
 
 void RegisterRaceScene(std::string coursePath) {

@@ -26,8 +26,8 @@ class AI : public engine::Component {
     engine::Stopwatch SW;
     int CurrentPosition = 0;
     AI_Type AI_Difficulty = AI_Type::Easy;
-    engine::SplineFollower* SplineController = nullptr;
-    engine::Animator* Anim = nullptr;
+    engine::Handle<engine::SplineFollower> SplineController;
+    engine::Handle<engine::Animator> Anim;
     bool IsEnded = false;
     int TriggerCount = 0;
     std::vector<engine::Handle<engine::GameObject>> Passed;

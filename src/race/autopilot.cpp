@@ -73,7 +73,7 @@ glm::vec3 Autopilot::AvoidObstacles(const glm::vec3& from, const glm::vec3& want
 Autopilot::Controls Autopilot::Decide() {
     Controls c;
     TheGameManager* gm = TheGameManager::Instance();
-    Player* player = gm ? gm->ThePlayer : nullptr;
+    Player* player = gm ? gm->ThePlayer.Get() : nullptr;
     InputManager* flight = FlightOf(player);
     if (!player || !flight || !flight->isActiveAndEnabled() || player->isDead ||
         player->HasFinished())
@@ -121,7 +121,7 @@ Autopilot::Controls Autopilot::Decide() {
 void Autopilot::Poll(InputState& state) {
     last_ = Decide();
     TheGameManager* gm = TheGameManager::Instance();
-    InputManager* flight = FlightOf(gm ? gm->ThePlayer : nullptr);
+    InputManager* flight = FlightOf(gm ? gm->ThePlayer.Get() : nullptr);
     if (flight && flight->CurrentControls == InputManager::Controls::Mobile) {
         Touch(*flight, last_);
         return;

@@ -8,10 +8,6 @@ void CameraController::Awake() {
     instance = this;
 }
 
-void CameraController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void CameraController::LateUpdate() {
     if (!targetPoint) return;
     const float dt = Time::deltaTime();

@@ -11,10 +11,10 @@ class CameraFollow : public engine::Component {
     enum class UpdateIn { Update = 0, FixedUpdate = 1, LateUpdate = 2 };
 
     UpdateIn updateIn = UpdateIn::Update;
-    engine::Transform* Car = nullptr;
+    engine::Handle<engine::Transform> Car;
     float CameraFollowSpeed = 10.0f;
     float CameraRotationSpeed = 5.0f;
-    engine::Transform* Self = nullptr;
+    engine::Handle<engine::Transform> Self;
     glm::quat look{1.0f, 0.0f, 0.0f, 0.0f};
     // Added to the target's position in the LateUpdate mode only.
     glm::vec3 Offset{0.0f};

@@ -42,11 +42,11 @@ void FlyController::Update() {
     const glm::vec3 velocity = transform().forward() * activeForwardSpeed_ +
                                transform().right() * activeStrafeSpeed +
                                transform().up() * activeHoverSpeed;
-    if (RB) {
-        RB->SetVelocity(velocity);
+    if (Rigidbody* rb = RB.Get()) {
+        rb->SetVelocity(velocity);
         if (screenCenter.x > 0.0f)
-            RB->AddRelativeTorque(glm::vec3(0, 1, 0) * (mouseDistance.x / screenCenter.x) * 2.0f *
-                                  dt);
+            rb->AddRelativeTorque(glm::vec3(0, 1, 0) * (mouseDistance.x / screenCenter.x) *
+                                  kMouseYawTorque * dt);
     } else {
         transform().SetPosition(transform().position() + velocity * dt);
     }

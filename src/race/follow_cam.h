@@ -6,7 +6,7 @@
 // Holds the camera at a fixed offset from its target once the race has started; never turns it.
 class FollowCam : public engine::Component {
   public:
-    engine::Transform* Target = nullptr;
+    engine::Handle<engine::Transform> Target;
     glm::vec3 Offset{0.0f};
     // Set by the scene.
     bool GameStart = false;

@@ -24,6 +24,21 @@ constexpr float kFovCruise = 60.0f;
 constexpr float kFovBoost = 75.0f;
 constexpr float kFovBrake = 50.0f;
 
+// The field of view, the speed readout and the model's bank each ease to a new goal over 1 s.
+constexpr float kEaseSeconds = 1.0f;
+// The speed readout shows ten times the body's units per second: a racing number, not metres.
+constexpr int kReadoutPerUnit = 10;
+// The model banks this many degrees against a full sideways stick.
+constexpr float kBankDegrees = 30.0f;
+// With the stick released the body levels out toward its heading at this share of the remaining
+// turn per second (about 5 % per physics step: level within a second or two).
+constexpr float kLevelRate = 2.5f;
+// Boost drains, and the bar refills, a tenth of the bar every second (ten seconds from full to
+// empty); each change is eased over most of the second.
+constexpr float kBoostTick = 1.0f;
+constexpr float kBoostStep = 0.1f;
+constexpr float kBarEaseSeconds = 0.8f;
+
 glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
     return glm::angleAxis(glm::radians(degrees), axis);
 }
@@ -41,7 +56,7 @@ glm::quat Nlerp(const glm::quat& a, glm::quat b, float t) {
 
 Image* BoostBar() {
     TheGameManager* gm = TheGameManager::Instance();
-    return gm ? gm->NosFillBar : nullptr;
+    return gm ? gm->NosFillBar.Get() : nullptr;
 }
 
 }  // namespace
@@ -121,29 +136,29 @@ void InputManager::BoostOff() {
 
 void InputManager::TweenFieldOfView(float degrees) {
     // A new tween from the current value each time; earlier ones keep running beside it.
-    if (!MainCamera) return;
-    VirtualCamera* cam = MainCamera;
+    VirtualCamera* cam = MainCamera.Get();
+    if (!cam) return;
     Tweens::To(
         cam, [cam] { return cam->fieldOfView(); }, [cam](float v) { cam->SetFieldOfView(v); },
-        degrees, 1.0f);
+        degrees, kEaseSeconds);
 }
 
 void InputManager::SetFlameColor(const glm::vec4& color) {
-    for (ParticleSystem* ps : Particles)
+    for (const Handle<ParticleSystem>& ps : Particles)
         if (ps) ps->startColor = color;
 }
 
 Routine InputManager::StartBoost() {
     BoostOn();
-    Image* bar = BoostBar();
     for (;;) {
-        co_await WaitSeconds(1.0f);
+        co_await WaitSeconds(kBoostTick);
         float fill = 0.0f;
-        if (bar) {
+        // Looked up after every wait: the bar may have gone meanwhile.
+        if (Image* bar = BoostBar()) {
             // The fill tween has not moved the bar yet: this reads the fill before this step.
             Tweens::To(
                 bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->SetFillAmount(v); },
-                std::clamp(bar->fillAmount() - 0.1f, 0.0f, 1.0f), 0.8f);
+                std::clamp(bar->fillAmount() - kBoostStep, 0.0f, 1.0f), kBarEaseSeconds);
             fill = bar->fillAmount();
         }
         if (fill <= 0.0f) {
@@ -156,14 +171,13 @@ Routine InputManager::StartBoost() {
 
 Routine InputManager::FillBoost() {
     BoostOff();
-    Image* bar = BoostBar();
     for (;;) {
-        co_await WaitSeconds(1.0f);
+        co_await WaitSeconds(kBoostTick);
         float fill = 1.0f;
-        if (bar) {
+        if (Image* bar = BoostBar()) {
             Tweens::To(
                 bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->SetFillAmount(v); },
-                std::clamp(bar->fillAmount() + 0.1f, 0.0f, 1.0f), 0.8f);
+                std::clamp(bar->fillAmount() + kBoostStep, 0.0f, 1.0f), kBarEaseSeconds);
             fill = bar->fillAmount();
         }
         if (fill >= 1.0f) {
@@ -174,16 +188,17 @@ Routine InputManager::FillBoost() {
 }
 
 void InputManager::FixedUpdate() {
-    if (!RB) return;
+    Rigidbody* rb = RB.Get();
+    if (!rb) return;
     const float step = Time::fixedDeltaTime();
-    const glm::quat rotation = RB->rotation();
+    const glm::quat rotation = rb->rotation();
 
-    RB->SetVelocity(rotation * glm::vec3(0, 0, 1) * Velocity * step);
+    rb->SetVelocity(rotation * glm::vec3(0, 0, 1) * Velocity * step);
 
     // The readout heads for the new speed over a second; a new tween every step.
-    const int target = static_cast<int>(glm::length(RB->velocity())) * 10;
+    const int target = static_cast<int>(glm::length(rb->velocity())) * kReadoutPerUnit;
     Tweens::To(
-        this, [this] { return vel; }, [this](int v) { vel = v; }, target, 1.0f);
+        this, [this] { return vel; }, [this](int v) { vel = v; }, target, kEaseSeconds);
     if (TheGameManager* gm = TheGameManager::Instance())
         if (gm->SpeedText) gm->SpeedText->text = std::to_string(vel);
 
@@ -196,21 +211,21 @@ void InputManager::FixedUpdate() {
     if (transform().childCount() > 0) {
         Transform* model = transform().GetChild(0);
         const glm::vec3 e = model->localEulerAngles();
-        const glm::quat bank = FromEuler({e.x, e.y, InputX * -30.0f});
+        const glm::quat bank = FromEuler({e.x, e.y, InputX * -kBankDegrees});
         Tweens::To(
             &model->gameObject(), [model] { return model->localRotation(); },
-            [model](glm::quat q) { model->SetLocalRotation(q); }, bank, 1.0f);
+            [model](glm::quat q) { model->SetLocalRotation(q); }, bank, kEaseSeconds);
     }
 
     if (InputX != 0.0f || InputY != 0.0f || RollInput != 0.0f) {
-        RB->MoveRotation(rotation * X_Rot * Y_Rot * Z_Rot);
+        rb->MoveRotation(rotation * X_Rot * Y_Rot * Z_Rot);
     } else {
-        float yaw = std::fmod(RB->transform().eulerAngles().y, 360.0f);
+        float yaw = std::fmod(rb->transform().eulerAngles().y, 360.0f);
         if (yaw < 0.0f) yaw += 360.0f;
         X_Rot = FromEuler({0.0f, yaw, 0.0f});
-        RB->MoveRotation(Nlerp(rotation, X_Rot, std::clamp(step * 2.5f, 0.0f, 1.0f)));
+        rb->MoveRotation(Nlerp(rotation, X_Rot, std::clamp(step * kLevelRate, 0.0f, 1.0f)));
     }
 
-    const glm::vec3 p = RB->position();
-    if (p.y > kCeiling) RB->SetPosition({p.x, kCeiling, p.z});
+    const glm::vec3 p = rb->position();
+    if (p.y > kCeiling) rb->SetPosition({p.x, kCeiling, p.z});
 }

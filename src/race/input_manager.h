@@ -21,9 +21,9 @@ class InputManager : public engine::Component {
     static constexpr float kBoost = 2500.0f;
     static constexpr float kBrake = 1000.0f;
 
-    engine::VirtualCamera* MainCamera = nullptr;
+    engine::Handle<engine::VirtualCamera> MainCamera;
     Controls CurrentControls = Controls::Mobile;
-    engine::GameObject* ControlsPanel = nullptr;
+    engine::Handle<engine::GameObject> ControlsPanel;
     std::string MoveJoystick = "Move Joystick";
     std::string RollLeft = "Roll Left";
     std::string RollRight = "Roll Right";
@@ -31,11 +31,11 @@ class InputManager : public engine::Component {
     float Velocity = kCruise;
     // Degrees per physics step at full input.
     float TiltSpeed = 1.5f;
-    engine::Rigidbody* RB = nullptr;
+    engine::Handle<engine::Rigidbody> RB;
     float InputX = 0.0f;
     float InputY = 0.0f;
     float RollInput = 0.0f;
-    std::vector<engine::ParticleSystem*> Particles;
+    std::vector<engine::Handle<engine::ParticleSystem>> Particles;
     glm::quat X_Rot{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat Y_Rot{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat Z_Rot{1.0f, 0.0f, 0.0f, 0.0f};

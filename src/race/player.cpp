@@ -6,26 +6,18 @@
 #include "engine/tween/tweens.h"
 #include "kilnworks/game_manager.h"
 #include "race/input_manager.h"
+#include "race/player_reviver.h"
 #include "race/race_time.h"
+#include "race/ragdoll_controller.h"
 #include "race/the_game_manager.h"
 #include "race/timer.h"
-// The crash's ragdoll and the one revive per race join when their components exist.
-#if __has_include("race/ragdoll_controller.h")
-#include "race/ragdoll_controller.h"
-#define RACE_HAS_RAGDOLL 1
-#endif
-#if __has_include("race/player_reviver.h")
-#include "race/player_reviver.h"
-#define RACE_HAS_REVIVER 1
-#endif
 
 using namespace engine;
 using ZelvikGames::Kilnworks::GameManager;
 
 void Player::Start() {
-#ifdef RACE_HAS_RAGDOLL
+    // The ragdoll and the reviver are optional: a racer without them crashes and stays down.
     ragdollController = GetComponent<RagdollController>();
-#endif
     inputManager = GetComponent<InputManager>();
     RB = GetComponent<Rigidbody>();
     // The children's animator, not one on the racer itself.
@@ -46,7 +38,7 @@ void Player::Update() {
 void Player::PointArrow() {
     TheGameManager* gm = TheGameManager::Instance();
     Transform* target = gm ? gm->GetCurrentCheckpoint() : nullptr;
-    if (Arrow && target) Arrow->LookAt(target->position());
+    if (Transform* arrow = Arrow.Get(); arrow && target) arrow->LookAt(target->position());
 }
 
 bool Player::Decided() const {
@@ -91,18 +83,12 @@ void Player::OnCollisionEnter(Collision& collision) {
 void Player::PlayerDead(bool fromCollision) {
     if (isDead || Decided()) return;
     isDead = true;
-#ifdef RACE_HAS_RAGDOLL
     if (ragdollController) ragdollController->ToggleRagdoll(true);
-#endif
     SetInput(false);
     if (ExplosionParticles) ExplosionParticles->SetActive(true);
     if (Jetpack) Jetpack->SetActive(false);
-#ifdef RACE_HAS_REVIVER
     if (fromCollision)
         if (auto* reviver = GetComponent<PlayerReviver>()) reviver->OnPlayerCrash();
-#else
-    (void)fromCollision;
-#endif
 }
 
 void Player::ReachedEnd() {
@@ -115,17 +101,19 @@ void Player::ReachedEnd() {
         if (auto* timer = gm->Timer->gameObject().GetComponent<::Timer>()) timer->StopTimer();
     if (gm) gm->AddCoins(kFinishCoins);
     SetInput(false);
-    const bool toPodium = gm && !gm->Endpts.empty() && gm->Endpts.front();
-    if (!toPodium) Log::Error("The player finished but the race has no end point left");
-    if (RB) {
-        RB->SetVelocity(glm::vec3(0.0f));
-        Tween turn = Tweens::Rotate(*RB, glm::vec3(0.0f), kPodiumMove);
-        if (toPodium)
-            Tweens::Move(*RB, gm->Endpts.front()->position(), kPodiumMove).OnComplete([this] {
-                EndAnimation();
-            });
+    Transform* podium = gm && !gm->Endpts.empty() ? gm->Endpts.front().Get() : nullptr;
+    if (!podium) Log::Error("The player finished but the race has no end point left");
+    if (Rigidbody* rb = RB.Get()) {
+        rb->SetVelocity(glm::vec3(0.0f));
+        // The tweens live with the body, which may outlast this component.
+        auto stand = [self = Handle<Player>(this)] {
+            if (self) self->EndAnimation();
+        };
+        Tween turn = Tweens::Rotate(*rb, glm::vec3(0.0f), kPodiumMove);
+        if (podium)
+            Tweens::Move(*rb, podium->position(), kPodiumMove).OnComplete(stand);
         else
-            turn.OnComplete([this] { EndAnimation(); });
+            turn.OnComplete(stand);
     }
     if (transform().childCount() > 0) transform().GetChild(0)->SetRotation(glm::quat(1, 0, 0, 0));
     if (Anim) Anim->applyRootMotion = true;
@@ -134,10 +122,10 @@ void Player::ReachedEnd() {
         RB->SetUseGravity(false);
     }
     if (gm) {
-        for (Transform* confetti : {gm->Confetti1, gm->Confetti2})
+        for (Transform* confetti : {gm->Confetti1.Get(), gm->Confetti2.Get()})
             if (confetti)
                 if (auto* ps = confetti->gameObject().GetComponent<ParticleSystem>()) ps->Play();
-        if (toPodium) gm->Endpts.erase(gm->Endpts.begin());
+        if (podium) gm->Endpts.erase(gm->Endpts.begin());
     }
     GameManager::Instance().ObjectiveComplete();
     Invoke(
@@ -168,9 +156,7 @@ void Player::Revive(const glm::vec3& position, const glm::quat& rotation) {
         transform().SetPosition(position);
         transform().SetRotation(rotation);
     }
-#ifdef RACE_HAS_RAGDOLL
     if (ragdollController) ragdollController->ToggleRagdoll(false);
-#endif
     if (ExplosionParticles) ExplosionParticles->SetActive(false);
     if (Jetpack) Jetpack->SetActive(true);
     SetInput(true);

@@ -27,14 +27,14 @@ class Player : public engine::Component {
     // The place handed out at the last position gate passed (0 before the first).
     int CurrentPosition = 0;
     bool isDead = false;
-    RagdollController* ragdollController = nullptr;
+    engine::Handle<RagdollController> ragdollController;
     engine::Stopwatch SW;
-    engine::Animator* Anim = nullptr;
-    InputManager* inputManager = nullptr;
-    engine::Rigidbody* RB = nullptr;
-    engine::GameObject* ExplosionParticles = nullptr;
-    engine::GameObject* Jetpack = nullptr;
-    engine::Transform* Arrow = nullptr;
+    engine::Handle<engine::Animator> Anim;
+    engine::Handle<InputManager> inputManager;
+    engine::Handle<engine::Rigidbody> RB;
+    engine::Handle<engine::GameObject> ExplosionParticles;
+    engine::Handle<engine::GameObject> Jetpack;
+    engine::Handle<engine::Transform> Arrow;
     // Position gates passed: the index of the next gate record.
     int TriggerCount = 0;
     int NoOfPlayers = 0;

@@ -15,12 +15,16 @@ using ZelvikGames::Kilnworks::SaveData;
 
 namespace {
 
-void Show(Transform* t, bool on) {
+void Show(const Handle<Transform>& t, bool on) {
     if (t) t->gameObject().SetActive(on);
 }
 
 void SetText(Text* text, std::string value) {
     if (text) text->text = std::move(value);
+}
+
+void SetText(const Handle<Text>& text, std::string value) {
+    SetText(text.Get(), std::move(value));
 }
 
 const char* PlaceSuffix(int place) {
@@ -47,18 +51,18 @@ void TheGameManager::Awake() {
 void TheGameManager::Start() {
     CurrentCheckpoint = 0;
     ResetCheckpoints();
-    for (Transform* racer : Players) {
+    for (const Handle<Transform>& racer : Players) {
         if (!racer) continue;
         if (auto* p = racer->gameObject().GetComponent<Player>())
-            J_Data.push_back(&p->Data);
+            J_Data.push_back({p, &p->Data});
         else if (auto* ai = racer->gameObject().GetComponent<AI>())
-            J_Data.push_back(&ai->Data);
+            J_Data.push_back({ai, &ai->Data});
     }
 }
 
 void TheGameManager::SetMode(bool raceMode) {
     if (raceMode) return;
-    for (GameObject* go : RaceModeObj)
+    for (const Handle<GameObject>& go : RaceModeObj)
         if (go) go->SetActive(false);
 }
 
@@ -74,7 +78,7 @@ void TheGameManager::SetJetpacks() {
 }
 
 void TheGameManager::ResetCheckpoints() {
-    for (Transform* cp : Checkpoints) Show(cp, false);
+    for (const Handle<Transform>& cp : Checkpoints) Show(cp, false);
     if (Checkpoints.empty()) {
         Log::Error("The race has no checkpoints");
         return;
@@ -92,13 +96,14 @@ void TheGameManager::NextCheckPoint() {
     Show(Checkpoints[CurrentCheckpoint], false);
     CurrentCheckpoint += 1;
     Show(Checkpoints[CurrentCheckpoint], true);
-    SetText(CheckpointText, std::to_string(CurrentCheckpoint) + "/13");
+    SetText(CheckpointText,
+            std::to_string(CurrentCheckpoint) + "/" + std::to_string(kCheckpointTotal));
 }
 
 Transform* TheGameManager::GetCurrentCheckpoint() const {
     if (CurrentCheckpoint < 0 || CurrentCheckpoint >= static_cast<int>(Checkpoints.size()))
         return nullptr;
-    return Checkpoints[CurrentCheckpoint];
+    return Checkpoints[CurrentCheckpoint].Get();
 }
 
 void TheGameManager::AddCoins(int amount) {
@@ -136,8 +141,10 @@ void TheGameManager::RevivePlayer() {
 }
 
 void TheGameManager::CopyPlayerData2UI() {
-    std::sort(J_Data.begin(), J_Data.end(), [](const SkyrunnerData* a, const SkyrunnerData* b) {
-        return a->position < b->position;
+    // A racer taken out of the scene leaves the standings.
+    std::erase_if(J_Data, [](const RacerRecord& r) { return !r.Get(); });
+    std::sort(J_Data.begin(), J_Data.end(), [](const RacerRecord& a, const RacerRecord& b) {
+        return a.data->position < b.data->position;
     });
     if (ThePlayer)
         if (const char* suffix = PlaceSuffix(ThePlayer->Data.position))
@@ -155,7 +162,7 @@ void TheGameManager::CopyPlayerData2UI() {
                        std::to_string(row->childCount()) + " of its 4 texts");
             continue;
         }
-        const SkyrunnerData& d = *J_Data[static_cast<size_t>(i)];
+        const SkyrunnerData& d = *J_Data[static_cast<size_t>(i)].data;
         SetText(row->GetChild(0)->gameObject().GetComponent<Text>(), std::to_string(d.position));
         SetText(row->GetChild(1)->gameObject().GetComponent<Text>(), d.SkyrunnerName);
         SetText(row->GetChild(2)->gameObject().GetComponent<Text>(), d.TeamName);

@@ -9,31 +9,43 @@
 
 class Player;
 
+// A racer's own result record (not a copy), reached while its racer lives.
+struct RacerRecord {
+    engine::Handle<engine::Component> racer;
+    SkyrunnerData* data = nullptr;
+
+    SkyrunnerData* Get() const { return racer ? data : nullptr; }
+};
+
 // The race scene's manager: the course (checkpoints shown one at a time, position-gate records,
 // podium end points), the racers' result records, the race texts and the boost bar, and the
 // standings table at the end.
 class TheGameManager : public Singleton<TheGameManager> {
   public:
+    // The checkpoint text counts over this fixed total: the rings before the final one on the
+    // game's own course. It is the design's text rather than the list's length, so a course of
+    // another size still reads "n/13".
+    static constexpr int kCheckpointTotal = 13;
+
     std::vector<PositionTriggers> P_Triggers;
-    std::vector<engine::Transform*> Checkpoints;
-    Player* ThePlayer = nullptr;
-    engine::Transform* Confetti1 = nullptr;
-    engine::Transform* Confetti2 = nullptr;
-    engine::Transform* Timer = nullptr;
+    std::vector<engine::Handle<engine::Transform>> Checkpoints;
+    engine::Handle<Player> ThePlayer;
+    engine::Handle<engine::Transform> Confetti1;
+    engine::Handle<engine::Transform> Confetti2;
+    engine::Handle<engine::Transform> Timer;
     // One child per row, four text children per row: place, name, team, time.
-    engine::Transform* PositionPlacements = nullptr;
-    std::vector<engine::Transform*> Endpts;
-    std::vector<engine::Transform*> Jetpacks;
-    std::vector<engine::Transform*> Players;
-    engine::Text* CoinsText = nullptr;
-    engine::Text* SpeedText = nullptr;
-    engine::Text* PositionText = nullptr;
-    engine::Text* CheckpointText = nullptr;
-    engine::Text* WinPostText = nullptr;
-    engine::Image* NosFillBar = nullptr;
-    // The racers' own records, not copies.
-    std::vector<SkyrunnerData*> J_Data;
-    std::vector<engine::GameObject*> RaceModeObj;
+    engine::Handle<engine::Transform> PositionPlacements;
+    std::vector<engine::Handle<engine::Transform>> Endpts;
+    std::vector<engine::Handle<engine::Transform>> Jetpacks;
+    std::vector<engine::Handle<engine::Transform>> Players;
+    engine::Handle<engine::Text> CoinsText;
+    engine::Handle<engine::Text> SpeedText;
+    engine::Handle<engine::Text> PositionText;
+    engine::Handle<engine::Text> CheckpointText;
+    engine::Handle<engine::Text> WinPostText;
+    engine::Handle<engine::Image> NosFillBar;
+    std::vector<RacerRecord> J_Data;
+    std::vector<engine::Handle<engine::GameObject>> RaceModeObj;
     int CurrentCheckpoint = 0;
 
     void Awake() override;

@@ -12,7 +12,7 @@ class ThirdPersonOrbitCamBasic : public engine::Component {
     static constexpr float kSphere = 0.2f;
     static constexpr float kPullStep = 0.2f;
 
-    engine::Transform* player = nullptr;
+    engine::Handle<engine::Transform> player;
     glm::vec3 pivotOffset{0.0f, 1.7f, 0.0f};
     glm::vec3 camOffset{0.0f, 0.0f, -3.0f};
     float smooth = 10.0f;
@@ -22,7 +22,7 @@ class ThirdPersonOrbitCamBasic : public engine::Component {
     float minVerticalAngle = -60.0f;
     float angleH = 0.0f;
     float angleV = 0.0f;
-    engine::Transform* cam = nullptr;
+    engine::Handle<engine::Transform> cam;
     glm::vec3 smoothPivotOffset{0.0f};
     glm::vec3 smoothCamOffset{0.0f};
     glm::vec3 targetPivotOffset{0.0f};
@@ -52,5 +52,5 @@ class ThirdPersonOrbitCamBasic : public engine::Component {
     bool ReverseViewingPosCheck(glm::vec3 checkPos) const;
     bool IsPlayer(const engine::GameObject* go) const;
 
-    engine::Camera* camera_ = nullptr;
+    engine::Handle<engine::Camera> camera_;
 };

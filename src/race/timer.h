@@ -10,7 +10,7 @@ class Timer : public engine::Component {
     static constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
 
     float timeValue = 0.0f;
-    engine::Text* timerText = nullptr;
+    engine::Handle<engine::Text> timerText;
     engine::Event<> OnTimerEnd;
     engine::Event<> OnTimerStart;
     bool stopTimer = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "app/game_scenes.h"
 #include "app/race_scene.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/spline_follower.h"
+#include "engine/anim/spline_path.h"
 #include "engine/camera/camera.h"
 #include "engine/input/on_screen_button.h"
 #include "engine/input/on_screen_joystick.h"
@@ -262,9 +265,9 @@ TEST_F(RaceSceneTest, SceneHoldsWhatTheRaceReaches) {
     EXPECT_FALSE(gm->PositionPlacements->gameObject().activeSelf());
     EXPECT_EQ(gm->PositionPlacements->childCount(), 2);
     for (Transform* row : gm->PositionPlacements->children()) EXPECT_EQ(row->childCount(), 4);
-    for (Text* t :
+    for (const Handle<Text>& t :
          {gm->CoinsText, gm->SpeedText, gm->PositionText, gm->CheckpointText, gm->WinPostText})
-        EXPECT_NE(t, nullptr);
+        EXPECT_TRUE(t);
     EXPECT_NE(gm->NosFillBar, nullptr);
     EXPECT_FALSE(gm->RaceModeObj.empty());
 }
@@ -331,3 +334,111 @@ TEST_F(RaceSceneTest, GamePlaySceneLoadsThePackagedCourse) {
     EXPECT_EQ(TheGameManager::Instance()->J_Data.size(), 4u);
     for (const auto& line : log.Lines()) EXPECT_NE(line.level, LogLevel::Error) << line.message;
 }
+
+namespace {
+
+// An object of the loaded scene by its path of names ("Player/Model/Jetpack 1"), shown or not.
+GameObject* At(const std::string& path) {
+    const size_t cut = path.find('/');
+    const std::string rootName = path.substr(0, cut);
+    for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects()) {
+        if (root->IsDestroying() || root->name() != rootName) continue;
+        Transform* t = &root->transform();
+        for (size_t at = cut; t && at != std::string::npos;) {
+            const size_t next = path.find('/', at + 1);
+            t = t->Find(path.substr(at + 1, next == std::string::npos ? next : next - at - 1));
+            at = next;
+        }
+        if (t) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+template <class T>
+void DestroyComponentAt(const std::string& path) {
+    GameObject* go = At(path);
+    ASSERT_NE(go, nullptr) << path;
+    ASSERT_NE(go->GetComponent<T>(), nullptr) << path;
+    Destroy(go->GetComponent<T>());
+}
+
+void DestroyAt(const std::string& path) {
+    GameObject* go = At(path);
+    ASSERT_NE(go, nullptr) << path;
+    Destroy(go);
+}
+
+enum class Outcome { Finish, Loss, NeitherYet };
+
+struct Removal {
+    const char* name;
+    void (*destroy)();
+    Outcome outcome;
+};
+void PrintTo(const Removal& r, std::ostream* os) {
+    *os << r.name;
+}
+
+const Removal kRemovals[] = {
+    {"ShownJetPack", [] { DestroyAt("Player/Model/Jetpack 1"); }, Outcome::Finish},
+    {"Explosion", [] { DestroyAt("Player/Explosion"); }, Outcome::Finish},
+    {"Arrow", [] { DestroyAt("Player/Arrow"); }, Outcome::Finish},
+    // The animator, the jet packs, the flames and the banking tween's target at once.
+    {"PlayerModel", [] { DestroyAt("Player/Model"); }, Outcome::Finish},
+    {"FollowCamera", [] { DestroyAt("Follow Camera"); }, Outcome::Finish},
+    {"TouchControls", [] { DestroyAt("Race UI/Controls Panel"); }, Outcome::Finish},
+    {"RaceTexts",
+     [] {
+         for (const char* t : {"Coins Text", "Speed Text", "Position Text", "Checkpoint Text",
+                               "Win Post Text", "Timer Text"})
+             DestroyAt(std::string("Race UI/") + t);
+     },
+     Outcome::Finish},
+    {"BoostBar", [] { DestroyAt("Race UI/Boost Bar"); }, Outcome::Finish},
+    {"StandingsTable", [] { DestroyAt("Race UI/PositionPlacements"); }, Outcome::Finish},
+    {"EndPoints", [] { DestroyAt("End Points"); }, Outcome::Finish},
+    {"Confetti", [] { DestroyAt("Confetti 1"); }, Outcome::Finish},
+    {"Countdown", [] { DestroyAt("Timer"); }, Outcome::Finish},
+    {"Rival", [] { DestroyAt("Rival"); }, Outcome::Finish},
+    {"RivalModel", [] { DestroyAt("Rival/Model"); }, Outcome::Finish},
+    {"RivalPath", [] { DestroyAt("Rival Paths"); }, Outcome::Finish},
+    {"RivalFollower", [] { DestroyComponentAt<SplineFollower>("Rival"); }, Outcome::Finish},
+    // Without these the player cannot finish; the countdown still ends the race.
+    {"ShownCheckpoint",
+     [] { Destroy(&TheGameManager::Instance()->GetCurrentCheckpoint()->gameObject()); },
+     Outcome::Loss},
+    {"Flight", [] { DestroyComponentAt<InputManager>("Player"); }, Outcome::Loss},
+    {"RacerBody", [] { DestroyComponentAt<Rigidbody>("Player"); }, Outcome::Loss},
+    {"PlayerRacer", [] { DestroyAt("Player"); }, Outcome::Loss},
+    // Nothing is left to decide the race: it simply goes on.
+    {"RaceManager", [] { DestroyAt("Race Manager"); }, Outcome::NeitherYet},
+};
+
+}  // namespace
+
+// Each object or component that a race component holds on to, destroyed mid-race: the race
+// flies on without touching freed memory (the sanitizer build checks that) and goes on to the
+// end it can still reach.
+class RaceTeardownTest : public RaceSceneTest, public ::testing::WithParamInterface<Removal> {};
+
+TEST_P(RaceTeardownTest, DestroyedMidRaceTheRaceFliesOn) {
+    const Removal& r = GetParam();
+    CourseData c = SmallCourse(7);
+    c.countdown = 30;
+    Build(c);
+    app::UseAutopilot();
+    const Handle<Player> player(gm->ThePlayer);
+    RunFor(3);  // past the first rings, under way to the next
+    ASSERT_TRUE(player);
+    ASSERT_FALSE(player->HasFinished());
+    r.destroy();
+    RunFor(c.countdown);
+    const bool lost = GameManager::Instance().CurrentGameState == GameManager::GameState::GameLoose;
+    const Outcome got = player && player->HasFinished() ? Outcome::Finish
+                        : lost                          ? Outcome::Loss
+                                                        : Outcome::NeitherYet;
+    EXPECT_EQ(got, r.outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, RaceTeardownTest, ::testing::ValuesIn(kRemovals),
+                         [](const auto& info) { return std::string(info.param.name); });

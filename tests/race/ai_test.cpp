@@ -74,7 +74,7 @@ class RivalTest : public WorldTest {
     }
 
     TheGameManager* gm = nullptr;
-    std::vector<Transform*> ends;
+    std::vector<Handle<Transform>> ends;
 };
 
 TEST_F(RivalTest, RivalsFinishInPathOrderAndTakeTheEndPointsInTurn) {

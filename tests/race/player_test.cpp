@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "race/ai.h"
 #include "race/input_manager.h"
 #include "race/player.h"
+#include "race/player_reviver.h"
+#include "race/ragdoll_controller.h"
 #include "race/the_game_manager.h"
 #include "race/timer.h"
 #include "test_world.h"
@@ -84,6 +87,7 @@ class PlayerTest : public WorldTest {
         jetpack->transform().SetParent(&racer->transform(), false);
         arrow = &GameObject::Create("Arrow")->transform();
         arrow->SetParent(&racer->transform(), false);
+        if (addToRacer) addToRacer(*racer);
         flight = racer->AddComponent<InputManager>(
             [](InputManager& im) { im.CurrentControls = InputManager::Controls::PC; });
         player = racer->AddComponent<Player>([&](Player& p) {
@@ -98,13 +102,13 @@ class PlayerTest : public WorldTest {
         gm = GameObject::Create("Race Manager")
                  ->AddComponent<TheGameManager>([&](TheGameManager& m) {
                      m.P_Triggers.assign(static_cast<size_t>(gates), PositionTriggers{});
-                     m.Checkpoints = std::move(checkpoints);
+                     m.Checkpoints.assign(checkpoints.begin(), checkpoints.end());
                      m.ThePlayer = player;
                      m.Confetti1 = &confetti->transform();
                      m.Timer = &timerGo->transform();
                      m.PositionPlacements = &table->transform();
-                     m.Endpts = ends;
-                     m.Players = racers;
+                     m.Endpts.assign(ends.begin(), ends.end());
+                     m.Players.assign(racers.begin(), racers.end());
                      m.CoinsText = MakeText("Coins");
                      m.PositionText = MakeText("Position");
                      m.CheckpointText = MakeText("Checkpoints");
@@ -118,6 +122,8 @@ class PlayerTest : public WorldTest {
         return GameManager::Instance().CurrentGameState == GameManager::GameState::GameLoose;
     }
 
+    // Adds optional parts to the racer before its Player.
+    std::function<void(GameObject&)> addToRacer;
     Timer* timer = nullptr;
     GameObject* table = nullptr;
     std::vector<Transform*> ends;
@@ -231,6 +237,47 @@ TEST_F(PlayerTest, FinishPaysOnceSavesAndShowsTheStandingsLater) {
     EXPECT_TRUE(table->activeSelf());
     EXPECT_EQ(table->transform().GetChild(0)->GetChild(1)->gameObject().GetComponent<Text>()->text,
               "You");
+}
+
+// Stand-ins that note what the player asks of them.
+class NotingRagdoll final : public RagdollController {
+  public:
+    void ToggleRagdoll(bool toggle) override { calls.push_back(toggle ? "ragdoll" : "animated"); }
+    std::vector<std::string> calls;
+};
+class NotingReviver final : public PlayerReviver {
+  public:
+    void OnPlayerCrash() override { ++crashes; }
+    int crashes = 0;
+};
+
+// The racer's ragdoll falls on any crash and gets up on the revive; only a crash from a collision
+// asks the reviver for a second chance. Either part may be missing.
+TEST_F(PlayerTest, RagdollAndReviverOnTheRacerHearTheCrash) {
+    NotingRagdoll* ragdoll = nullptr;
+    NotingReviver* reviver = nullptr;
+    addToRacer = [&](GameObject& go) {
+        ragdoll = go.AddComponent<NotingRagdoll>();
+        reviver = go.AddComponent<NotingReviver>();
+    };
+    Build({Volume("Checkpoint", {0, 0, 300})});
+    Volume("Untagged", {0, 0, 20}, false);
+    ASSERT_TRUE(RunUntil([&] { return player->isDead; }, 120));
+    EXPECT_EQ(ragdoll->calls, (std::vector<std::string>{"ragdoll"}));
+    EXPECT_EQ(reviver->crashes, 1);
+    player->Revive({0, 0, -50}, glm::quat(1, 0, 0, 0));
+    player->PlayerDead(false);  // not from a collision: no second chance asked
+    EXPECT_EQ(ragdoll->calls, (std::vector<std::string>{"ragdoll", "animated", "ragdoll"}));
+    EXPECT_EQ(reviver->crashes, 1);
+
+    // Taken off mid-race, both are skipped from then on.
+    player->Revive({0, 0, -50}, glm::quat(1, 0, 0, 0));
+    Destroy(ragdoll);
+    Destroy(reviver);
+    RunFrames(1);
+    player->PlayerDead(true);
+    EXPECT_TRUE(player->isDead);
+    EXPECT_FALSE(flight->enabled());
 }
 
 TEST_F(PlayerTest, RaceTimeRunsOnRealTimeThroughPausesAndRevives) {

@@ -78,7 +78,7 @@ TEST_F(RaceManagerTest, CheckpointTextAfterTheFifthCheckpoint) {
     for (int length : {6, 14, 20}) {
         SCOPED_TRACE(length);
         std::vector<Transform*> cps = MakeCheckpoints(length);
-        MakeManager([&](TheGameManager& m) { m.Checkpoints = cps; });
+        MakeManager([&](TheGameManager& m) { m.Checkpoints.assign(cps.begin(), cps.end()); });
         for (int i = 0; i < length; ++i) EXPECT_EQ(cps[i]->gameObject().activeSelf(), i == 0);
         for (int i = 0; i < 5; ++i) gm->NextCheckPoint();
         EXPECT_EQ(checkpointText->text, "5/13");
@@ -93,7 +93,7 @@ TEST_F(RaceManagerTest, CheckpointTextAfterTheFifthCheckpoint) {
 // A course shorter than the race expects: no read past the end, an error, the last one stays.
 TEST_F(RaceManagerTest, CheckpointsPastTheEndOfTheList) {
     std::vector<Transform*> cps = MakeCheckpoints(3);
-    MakeManager([&](TheGameManager& m) { m.Checkpoints = cps; });
+    MakeManager([&](TheGameManager& m) { m.Checkpoints.assign(cps.begin(), cps.end()); });
     for (int i = 0; i < 5; ++i) gm->NextCheckPoint();
     EXPECT_EQ(gm->CurrentCheckpoint, 2);
     EXPECT_EQ(gm->GetCurrentCheckpoint(), cps[2]);
@@ -118,7 +118,7 @@ TEST_F(RaceManagerTest, JetPackOfTheSelectedPlayer) {
         packs.push_back(&p->transform());
     }
     GameManager::Instance().CurrentPlayer = 2;
-    MakeManager([&](TheGameManager& m) { m.Jetpacks = packs; });
+    MakeManager([&](TheGameManager& m) { m.Jetpacks.assign(packs.begin(), packs.end()); });
     EXPECT_FALSE(packs[0]->gameObject().activeSelf());
     EXPECT_TRUE(packs[1]->gameObject().activeSelf());
     EXPECT_FALSE(packs[2]->gameObject().activeSelf());
@@ -127,12 +127,12 @@ TEST_F(RaceManagerTest, JetPackOfTheSelectedPlayer) {
     Destroy(&gm->gameObject());
     RunFrames(1);
     GameManager::Instance().CurrentPlayer = 4;
-    MakeManager([&](TheGameManager& m) { m.Jetpacks = packs; });
+    MakeManager([&](TheGameManager& m) { m.Jetpacks.assign(packs.begin(), packs.end()); });
     EXPECT_TRUE(log.Contains("No jet pack for player 4 (the scene has 3)"));
     GameManager::Instance().CurrentPlayer = 0;
     Destroy(&gm->gameObject());
     RunFrames(1);
-    MakeManager([&](TheGameManager& m) { m.Jetpacks = packs; });
+    MakeManager([&](TheGameManager& m) { m.Jetpacks.assign(packs.begin(), packs.end()); });
     EXPECT_TRUE(log.Contains("No jet pack for player 0"));
 }
 
@@ -142,7 +142,7 @@ TEST_F(RaceManagerTest, RaceModeObjects) {
         SCOPED_TRACE(raceMode);
         GameManager::Instance().RaceModeOn = raceMode;
         std::vector<GameObject*> objs{GameObject::Create("Rival"), GameObject::Create("Timer")};
-        MakeManager([&](TheGameManager& m) { m.RaceModeObj = objs; });
+        MakeManager([&](TheGameManager& m) { m.RaceModeObj.assign(objs.begin(), objs.end()); });
         for (GameObject* go : objs) EXPECT_EQ(go->activeSelf(), raceMode);
         Destroy(&gm->gameObject());
         for (GameObject* go : objs) Destroy(go);
@@ -205,7 +205,7 @@ TEST_F(RaceManagerTest, StandingsTable) {
         Transform* table = MakeTable(c.rows);
         MakeManager([&](TheGameManager& m) {
             m.ThePlayer = player;
-            m.Players = racers;
+            m.Players.assign(racers.begin(), racers.end());
             m.PositionPlacements = table;
         });
         ASSERT_EQ(gm->J_Data.size(), c.rivalPlaces.size() + 1);
@@ -283,7 +283,7 @@ TEST_F(RaceManagerTest, PositionGatesHandOutPlaces) {
     MakeManager([&](TheGameManager& m) {
         m.P_Triggers.assign(2, PositionTriggers{});
         m.P_Triggers[1].count = 3;  // two racers went through the second gate already
-        m.Players = racers;
+        m.Players.assign(racers.begin(), racers.end());
         m.PositionText = positionText;
     });
     player->OnTriggerEnter(*gate);

@@ -199,6 +199,31 @@ class GameObject : public Object {
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// A transform lives and dies with its object, so its handle is the object's handle: it reads null
+// from the object's Destroy call on.
+template <>
+class Handle<Transform> {
+  public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(Transform* t) : object_(t ? &t->gameObject() : nullptr) {}
+
+    Transform* Get() const {
+        GameObject* go = object_.Get();
+        return go ? &go->transform() : nullptr;
+    }
+    Transform* operator->() const { return Get(); }
+    Transform& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Handle& o) const { return Get() == o.Get(); }
+    bool operator==(const Transform* p) const { return Get() == p; }
+    bool IsDestroyed() const { return object_.IsDestroyed(); }
+    void Reset() { object_.Reset(); }
+
+  private:
+    Handle<GameObject> object_;
+};
+
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
