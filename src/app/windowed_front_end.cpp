@@ -8,7 +8,7 @@ std::unique_ptr<WindowedFrontEnd> OpenWindowedFrontEnd(const std::string& title,
                                                        int height, std::string& error) {
     using Open = WindowedFrontEnd*(const std::string&, int, int);
     static engine::DynamicLibrary module;
-    if (!module.Open("skyrunner_front_end", error)) return nullptr;
+    if (!module.OpenModule("skyrunner_front_end", error)) return nullptr;
     auto* open = module.Function<Open>("SkyOpenFrontEnd", error);
     if (!open) return nullptr;
     return std::unique_ptr<WindowedFrontEnd>(open(title, width, height));

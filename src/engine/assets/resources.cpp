@@ -78,7 +78,7 @@ using DecodeImage = bool(const char* file, int* width, int* height, std::vector<
 DecodeImage* ImageDecoder(std::string& error) {
     static DynamicLibrary module;
     static DecodeImage* decode = nullptr;
-    if (!decode && module.Open("sky_image", error))
+    if (!decode && module.OpenModule("sky_image", error))
         decode = module.Function<DecodeImage>("SkyDecodeImage", error);
     return decode;
 }

@@ -8,7 +8,7 @@ namespace engine {
 std::unique_ptr<AudioBackend> OpenSdlMixerBackend(std::string& error) {
     using Open = AudioBackend*(AudioErrorSink, std::string*);
     static DynamicLibrary module;
-    if (!module.Open("sky_audio", error)) return nullptr;
+    if (!module.OpenModule("sky_audio", error)) return nullptr;
     auto* open = module.Function<Open>("SkyOpenSdlMixerBackend", error);
     if (!open) return nullptr;
     return std::unique_ptr<AudioBackend>(

@@ -15,13 +15,18 @@ std::string DynamicLibrary::PathOf(const std::string& name) {
     return ModuleDir() + "/lib" + name + ".so";
 }
 
-bool DynamicLibrary::Open(const std::string& name, std::string& error) {
+bool DynamicLibrary::OpenModule(const std::string& name, std::string& error) {
+    return OpenLibrary(PathOf(name), error);
+}
+
+bool DynamicLibrary::OpenLibrary(const std::string& file, std::string& error) {
     if (handle_) return true;
-    // Bound at once: a symbol missing from the module or its libraries fails here, not mid-frame.
-    handle_ = dlopen(PathOf(name).c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Bound at once: a symbol missing from the library or those under it fails here, not
+    // mid-frame.
+    handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* why = dlerror();
-        error = why ? why : "cannot load " + PathOf(name);
+        error = why ? why : "cannot load " + file;
         return false;
     }
     return true;

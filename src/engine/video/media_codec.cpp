@@ -13,7 +13,7 @@ MediaCodec* Media(std::string& error) {
     static std::string loadError;
     std::lock_guard lock(mutex);
     if (!codec && loadError.empty()) {
-        if (module.Open("sky_media", loadError)) {
+        if (module.OpenModule("sky_media", loadError)) {
             if (auto* make = module.Function<MediaCodec*()>("SkyMediaCodec", loadError))
                 codec = make();
         }
