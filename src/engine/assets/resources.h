@@ -57,7 +57,7 @@ class Resources {
         return out;
     }
 
-    // assets/<path>.png through SDL2_image; no window needed.
+    // assets/<path>.png through libpng (loaded by the first texture); no window needed.
     static std::shared_ptr<Texture> LoadTexture(std::string_view path);
 
     // Templates are builders registered by path that make and return their root object.
