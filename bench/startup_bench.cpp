@@ -95,7 +95,7 @@ void BM_HeadlessStart(benchmark::State& state) {
         for (int i = 0; i < kRuns; ++i) {
             const Child a = Run(first);
             const Child b = Run({"--help"});
-            failed |= !a.ok || !b.ok;
+            failed |= !a.ok;  // the help text's exit code says nothing about the start
             start.push_back(a.ms);
             floor.push_back(b.ms);
         }

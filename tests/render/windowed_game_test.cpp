@@ -22,7 +22,10 @@ TEST_F(WindowedGameTest, ScreenshotRunDrawsTheRaceThroughTheLoadedFrontEnd) {
     const ProgramRun run = RunProgram(
         SKYRUNNER_BIN,
         {"--screenshot", png, "--frames", "30", "--data-dir", (dataDir / "save").string()},
-        {"LIBGL_ALWAYS_SOFTWARE=1", "SDL_AUDIODRIVER=dummy"}, dataDir / "out.txt");
+        // As for the other windowed tests, the GL driver's own leaks are not ours to check.
+        {"LIBGL_ALWAYS_SOFTWARE=1", "SDL_AUDIODRIVER=dummy",
+         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+        dataDir / "out.txt");
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     SDL_Surface* loaded = IMG_Load(png.c_str());
