@@ -1,6 +1,6 @@
 #!/bin/sh
 # Regenerates the game's small sound clips with sox (22.05 kHz mono Ogg Vorbis). The generated
-# files are committed; run this only to change them.
+# files are committed and nothing installs sox: install it by hand to change them.
 set -eu
 cd "$(dirname "$0")"
 tmp=$(mktemp -d)

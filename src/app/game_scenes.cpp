@@ -1,89 +1,24 @@
 #include "app/game_scenes.h"
 
-#include <memory>
-
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_mixer.h"
-#include "engine/audio/audio_source.h"
 #include "engine/engine.h"
-#include "engine/ui/ui.h"
-#include "kilnworks/fade_system.h"
 #include "kilnworks/generic_enums.h"
-#include "kilnworks/klw_sfx_controller.h"
+#include "kilnworks/kit_templates.h"
 
 namespace app {
 
 using namespace engine;
-using ZelvikGames::Kilnworks::FadeSystem;
-using ZelvikGames::Kilnworks::KLW_SFXController;
 using ZelvikInteractive::Kilnworks::Generic::Scenes;
 
-namespace {
-
-GameObject* BuildFader() {
-    GameObject* root = GameObject::Create("Fader");
-    root->AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = kFaderSortingOrder; });
-    RectTransform::Require(*root).Stretch();
-    // Starts opaque and blocking: no touch reaches a screen during the start-up fade-in, which
-    // hands input back when it ends.
-    root->AddComponent<CanvasGroup>([](CanvasGroup& g) {
-        g.alpha = 1.0f;
-        g.interactable = true;
-        g.blocksRaycasts = true;
-    });
-    GameObject* cover = GameObject::Create("Cover");
-    cover->transform().SetParent(&root->transform(), false);
-    RectTransform::Require(*cover).Stretch();
-    cover->AddComponent<Image>([](Image& i) {
-        i.color = {0.0f, 0.0f, 0.0f, 1.0f};
-        i.raycastTarget = true;
-    });
-    return root;
-}
-
-}  // namespace
-
-GameObject* BuildSoundController() {
-    GameObject* go = GameObject::Create("SFXController");
-    auto mixer = std::make_shared<AudioMixer>("SoundMixer");
-    auto musicGroup = mixer->AddGroup("Music", KLW_SFXController::kMusicVolume);
-    auto sfxGroup = mixer->AddGroup("SFX", KLW_SFXController::kSFXVolume);
-    AudioSource* music = go->AddComponent<AudioSource>([&](AudioSource& s) {
-        s.loop = true;
-        s.outputAudioMixerGroup = musicGroup;
-    });
-    AudioSource* effects = go->AddComponent<AudioSource>([&](AudioSource& s) {
-        s.loop = false;
-        s.outputAudioMixerGroup = sfxGroup;
-    });
-    go->AddComponent<KLW_SFXController>([&](KLW_SFXController& c) {
-        c.SoundFadeDuration = 0.5f;
-        c.SplashScreen = AudioClip::Load("Audio/GameSplash");
-        c.MenusMusic = AudioClip::Load("Audio/MenusMusic");
-        c.GamePlayMusic = AudioClip::Load("Audio/GamePlayMusic");
-        c.MenusMusicVolume = 0.7f;
-        c.GamePlayVolume = 0.6f;
-        c.LevelComplete = AudioClip::Load("Audio/LevelComplete");
-        c.LevelFailed = AudioClip::Load("Audio/LevelFailed");
-        c.CountDown = AudioClip::Load("Audio/CountDown");
-        c.ButtonPress = AudioClip::Load("Audio/ButtonPress");
-        c.VirtualItemPurchase = AudioClip::Load("Audio/VirtualItemPurchase");
-        c.BGAudioSource = music;
-        c.SFXAudioSource = effects;
-        c.SoundMixer = mixer;
-    });
-    return go;
-}
-
 void RegisterGameScenes() {
-    SceneManager::Register(ToString(Scenes::SplashScreen), [] { BuildSoundController(); });
+    SceneManager::Register(ToString(Scenes::SplashScreen),
+                           [] { ZelvikGames::Kilnworks::BuildSoundController(); });
     for (Scenes s : {Scenes::LoadingScreen, Scenes::MainMenu, Scenes::LevelSelection,
                      Scenes::PlayerSelection, Scenes::GamePlay})
         SceneManager::Register(ToString(s), [] {});
 }
 
 void RegisterGameTemplates() {
-    Resources::RegisterTemplate(FadeSystem::kFaderTemplate, BuildFader);
+    ZelvikGames::Kilnworks::RegisterKitTemplates();
 }
 
 }  // namespace app

@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", o.screenshot, "Write the last frame (see --frames) to this PNG");
     cli.add_flag("--device", o.device, "Behave as a phone (touch controls forced)");
     cli.add_flag("--autoplay", o.autoplay,
-                 "Play by itself: menus and a race flown by an autopilot");
+                 "Play by itself: one race flown by an autopilot, then print its result");
     CLI11_PARSE(cli, argc, argv);
 
     if (!o.screenshot.empty()) {

@@ -22,11 +22,9 @@ using ZelvikGames::Kilnworks::SaveData;
 class AutoplayTest : public WorldTest {
   protected:
     AutoplayTest() {
-        SaveData::Instance.reset();
         app::RegisterGameScenes();
         app::RegisterRaceScene();
     }
-    ~AutoplayTest() override { SaveData::Instance.reset(); }
 
     app::RaceResult Fly(const std::string& scene, double limit = 600) {
         SceneManager::LoadScene(scene);

@@ -14,10 +14,7 @@
 
 using namespace engine;
 
-class FlyTestSceneTest : public WorldTest {
-  protected:
-    ~FlyTestSceneTest() override { ZelvikGames::Kilnworks::SaveData::Instance.reset(); }
-};
+using FlyTestSceneTest = WorldTest;
 
 // The flight controller has a racer of its own, never the player's.
 TEST_F(FlyTestSceneTest, TheTestRacerFliesOnItsOwnWithAChaseCamera) {

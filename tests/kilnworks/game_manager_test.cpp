@@ -7,6 +7,7 @@
 #include "kilnworks/klw_save_system.h"
 #include "kilnworks/save_data.h"
 #include "kit_fixture.h"
+#include "shared/shared_utils.h"
 #include "tidewell/core/settings/tw_settings.h"
 #include "tidewell/core/tidewell.h"
 
@@ -81,13 +82,11 @@ TEST_F(GameManagerTest, FirstUseStartsWithTheTableValuesAndBuildsTheShellOnce) {
 }
 
 TEST_F(GameManagerTest, FirstUseHandsPlatformAndBrandToTheMediationSettings) {
-    TWSettings::SetInstance(nullptr);
     Settings().Platform = ZelvikGames::Shared::Platforms::Apple;
     gm();
     EXPECT_EQ(TWSettings::Platform(), ZelvikGames::Shared::Platforms::Apple);
     EXPECT_EQ(TWSettings::Brand(), ZelvikGames::Shared::Brands::Lumbrook);  // the Apple identity's
     EXPECT_EQ(SharedUtils::Platform, ZelvikGames::Shared::Platforms::Apple);
-    TWSettings::SetInstance(nullptr);
 }
 
 TEST_F(GameManagerTest, AMediationManagerAlreadyInTheSceneIsKept) {
@@ -249,7 +248,7 @@ TEST_F(GameManagerTest, AFreshWorldIsAFreshRun) {
     {
         engine::World inner(std::make_unique<engine::VirtualClock>());
         inner.app().persistentDataPath = dataDir.string();
-        app::RegisterGameTemplates();
+        RegisterKitTemplates();
         GameManager::Instance().CurrentLevel = 7;
         GameManager::Instance().InitializeGame();
         Settings().FadeDuration = 3.0f;

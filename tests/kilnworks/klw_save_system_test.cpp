@@ -9,9 +9,9 @@
 #include <fstream>
 #include <map>
 
-#include "../shared/shared_statics_guard.h"
 #include "engine/io/files.h"
 #include "kilnworks/klw_save_system.h"
+#include "shared/shared_utils.h"
 #include "test_world.h"
 
 using namespace ZelvikGames::Kilnworks;
@@ -77,18 +77,11 @@ SaveData Progress() {
 class SaveSystemTest : public WorldTest {
   protected:
     SaveSystemTest() {
-        KLW_SaveSystem::ResetRunState();
         SharedUtils::ProjectID = 4107;
         SaveData::Instance = std::make_unique<SaveData>();
         savePath = dataDir / "SaveData.sav";
         legacyPath = dataDir / "SavedGame.json";
     }
-    ~SaveSystemTest() override {
-        SaveData::Instance.reset();
-        engine::Files::SetBeforeRenameHook(nullptr);
-        KLW_SaveSystem::ResetRunState();
-    }
-
     // What a fresh run reads back from the folder.
     SaveData LoadFresh() {
         KLW_SaveSystem::ResetRunState();
@@ -104,7 +97,6 @@ class SaveSystemTest : public WorldTest {
         return out;
     }
 
-    SharedStaticsGuard guard;
     std::filesystem::path savePath, legacyPath;
 };
 

@@ -2,8 +2,9 @@
 
 #include <fstream>
 
-#include "../shared/shared_statics_guard.h"
+#include "engine/assets/resources.h"
 #include "kilnworks/klw_settings.h"
+#include "shared/shared_utils.h"
 #include "test_world.h"
 #include "tidewell/core/settings/tw_settings.h"
 
@@ -14,12 +15,6 @@ namespace {
 
 class KLWSettingsTest : public WorldTest {
   protected:
-    KLWSettingsTest() : packagedRoot(engine::Resources::Root()) { KLWSettings::ResetInstance(); }
-    ~KLWSettingsTest() override {
-        KLWSettings::ResetInstance();
-        engine::Resources::SetRoot(packagedRoot);
-    }
-
     // An asset folder of our own holding `text` as the settings asset (nothing when null).
     void UseAssetText(const char* text) {
         const auto root = dataDir / "assets";
@@ -27,9 +22,6 @@ class KLWSettingsTest : public WorldTest {
         if (text) std::ofstream(root / "ZelvikGames/Kilnworks/KLWSettings.json") << text;
         engine::Resources::SetRoot(root.string());
     }
-
-    SharedStaticsGuard guard;
-    std::string packagedRoot;
 };
 
 void ExpectNewInstanceValues() {

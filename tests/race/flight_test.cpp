@@ -16,6 +16,7 @@
 #include "race/input_manager.h"
 #include "race/the_game_manager.h"
 #include "test_world.h"
+#include "ui_fixture.h"
 
 using namespace engine;
 using ZelvikGames::Kilnworks::SaveData;
@@ -74,15 +75,9 @@ class FlightTest : public WorldTest {
         });
         RunFrames(1);
     }
-    ~FlightTest() override { SaveData::Instance.reset(); }
 
     GameObject* MakeRect(const std::string& name, Rect r, GameObject* parent) {
-        GameObject* go = GameObject::Create(name);
-        go->transform().SetParent(&parent->transform(), false);
-        auto& rt = RectTransform::Require(*go);
-        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-        rt.anchoredPosition = {r.x, r.y};
-        rt.sizeDelta = {r.width, r.height};
+        GameObject* go = test_support::MakeRect(parent, name, r);
         go->AddComponent<Image>();
         return go;
     }

@@ -32,10 +32,8 @@ using ZelvikGames::Kilnworks::SaveData;
 class PlayerTest : public WorldTest {
   protected:
     PlayerTest() {
-        SaveData::Instance.reset();
         GameManager::Instance().InitializeGame();  // a fresh save: 1000 coins
     }
-    ~PlayerTest() override { SaveData::Instance.reset(); }
 
     Transform* Volume(const std::string& tag, glm::vec3 at, bool trigger = true) {
         GameObject* go = GameObject::Create(tag);

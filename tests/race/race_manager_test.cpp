@@ -20,8 +20,6 @@ using ZelvikGames::Kilnworks::SaveData;
 
 class RaceManagerTest : public WorldTest {
   protected:
-    ~RaceManagerTest() override { SaveData::Instance.reset(); }
-
     Text* MakeText(const std::string& name, Transform* parent = nullptr,
                    const std::string& initial = "") {
         GameObject* go = GameObject::Create(name);

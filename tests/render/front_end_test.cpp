@@ -4,10 +4,8 @@
 
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/native/native_services.h"
-#include "engine/render/front_end.h"
 #include "engine/ui/ui.h"
-#include "test_world.h"
-#include "xvfb.h"
+#include "window_fixture.h"
 
 using namespace engine;
 
@@ -17,21 +15,12 @@ struct Pixel {
     int r, g, b;
 };
 
-class FrontEndTest : public WorldTest {
+class FrontEndTest : public WindowTest {
   protected:
     void SetUp() override {
-        xvfb_ = std::make_unique<Xvfb>();
-        if (!xvfb_->Ok()) GTEST_SKIP() << "Xvfb could not start; windowed tests skipped";
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        frontEnd_ = std::make_unique<render::FrontEnd>("test", 1280, 720);
-        if (!frontEnd_->window().Ok()) GTEST_SKIP() << "no window: " << frontEnd_->Error();
-        ASSERT_TRUE(frontEnd_->Ok()) << frontEnd_->Error();
-        frontEnd_->FitScreen();
+        OpenWindow("test");
+        if (IsSkipped() || HasFatalFailure()) return;
         RenderSettings::Current().skyColor = {0, 0, 0};
-    }
-    void TearDown() override {
-        frontEnd_.reset();
-        xvfb_.reset();
     }
 
     // One frame: events, tick, draw; the pixels of what was drawn.
@@ -59,8 +48,6 @@ class FrontEndTest : public WorldTest {
         SDL_PushEvent(&e);
     }
 
-    std::unique_ptr<Xvfb> xvfb_;
-    std::unique_ptr<render::FrontEnd> frontEnd_;
     std::vector<uint8_t> pixels_;
     int w_ = 0, h_ = 0;
 };

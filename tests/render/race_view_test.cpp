@@ -7,25 +7,18 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "engine/render/front_end.h"
-#include "test_world.h"
-#include "xvfb.h"
+#include "window_fixture.h"
 
 using namespace engine;
 
 namespace {
 
 // The packaged race scene drawn in a real window: what the camera sees must match the course.
-class RaceViewTest : public WorldTest {
+class RaceViewTest : public WindowTest {
   protected:
     void SetUp() override {
-        xvfb_ = std::make_unique<Xvfb>();
-        if (!xvfb_->Ok()) GTEST_SKIP() << "Xvfb could not start; windowed tests skipped";
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-        frontEnd_ = std::make_unique<render::FrontEnd>("race", 1280, 720);
-        if (!frontEnd_->window().Ok()) GTEST_SKIP() << "no window: " << frontEnd_->Error();
-        ASSERT_TRUE(frontEnd_->Ok()) << frontEnd_->Error();
-        frontEnd_->FitScreen();
+        OpenWindow("race");
+        if (IsSkipped() || HasFatalFailure()) return;
         app::RegisterGameScenes();
         app::RegisterGameTemplates();
         app::RegisterRaceScene();
@@ -47,11 +40,6 @@ class RaceViewTest : public WorldTest {
             proj * glm::lookAtLH(pos, pos + rot * glm::vec3(0, 0, 1), rot * glm::vec3(0, 1, 0));
         eye_ = pos;
     }
-    void TearDown() override {
-        frontEnd_.reset();
-        xvfb_.reset();
-    }
-
     glm::vec3 Pixel(int x, int y) const {
         const size_t i =
             (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4;
@@ -74,8 +62,6 @@ class RaceViewTest : public WorldTest {
         return x >= 0 && y >= 0 && x < w_ && y < h_;
     }
 
-    std::unique_ptr<Xvfb> xvfb_;
-    std::unique_ptr<render::FrontEnd> frontEnd_;
     std::vector<uint8_t> pixels_;
     int w_ = 0, h_ = 0;
     glm::mat4 viewProj_{1.0f};

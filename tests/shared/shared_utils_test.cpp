@@ -2,7 +2,6 @@
 
 #include "engine/io/files.h"
 #include "shared/shared_utils.h"
-#include "shared_statics_guard.h"
 #include "test_world.h"
 
 using namespace ZelvikGames::Shared;
@@ -14,8 +13,6 @@ namespace {
 
 class SharedUtilsTest : public WorldTest {
   protected:
-    SharedStaticsGuard guard;
-
     // The one line written since the last call, or nothing.
     std::optional<engine::LogLine> TakeLine() {
         EXPECT_LE(log.Lines().size(), 1u);
@@ -178,7 +175,6 @@ TEST_F(SharedUtilsTest, SyncRecordIsReadFromTheProjectSettingsFolder) {
     const auto root = dataDir / "project";
     std::filesystem::create_directories(root / "assets");
     std::filesystem::create_directories(root / "ProjectSettings");
-    const std::string oldRoot = engine::Resources::Root();
     engine::Resources::SetRoot((root / "assets").string());
     EXPECT_EQ(SharedUtils::GetSavePath(), (root / "ProjectSettings/ProjectMeta.asset").string());
     EXPECT_FALSE(SharedUtils::GetMeta());
@@ -192,5 +188,4 @@ TEST_F(SharedUtilsTest, SyncRecordIsReadFromTheProjectSettingsFolder) {
     EXPECT_FALSE(SharedUtils::IsSynced(SharedUtils::SyncTypes::Icon, "google"));
     EXPECT_FALSE(SharedUtils::IsSynced(SharedUtils::SyncTypes::Icon, "Google", true));
     EXPECT_TRUE(SharedUtils::IsSynced(SharedUtils::SyncTypes::Video, "Apple", true));
-    engine::Resources::SetRoot(oldRoot);
 }

@@ -1,10 +1,12 @@
 #pragma once
-// Subscribes a recorder to all 45 hub events and notes each call as "Event(placement|message)".
+// Subscribes a recorder to every hub event and notes each call as "Event(placement|message)".
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "hub_events.h"
 #include "shared/shared_utils.h"
-#include "tidewell/core/tidewell_events.h"
 
 namespace tidewell_test {
 
@@ -21,71 +23,42 @@ class HubRecorder {
     std::function<void(const std::string&)> onCall;
 
     HubRecorder() {
-        using E = TidewellEvents;
-        AddPlacement(E::OnAppOpenLoadSuccess, "OnAppOpenLoadSuccess");
-        AddPlacement(E::OnAppOpenLoadFailed, "OnAppOpenLoadFailed");
-        AddPlacement(E::OnAppOpenShowFailed, "OnAppOpenShowFailed");
-        AddPlacement(E::OnAppOpenShown, "OnAppOpenShown");
-        AddPlacement(E::OnAppOpenClosed, "OnAppOpenClosed");
-        AddPlacement(E::OnBannerAdLoadSuccess, "OnBannerAdLoadSuccess");
-        AddPlacement(E::OnBannerAdLoadFailed, "OnBannerAdLoadFailed");
-        AddPlacement(E::OnBannerAdShown, "OnBannerAdShown");
-        AddPlacement(E::OnBannerAdHidden, "OnBannerAdHidden");
-        AddPlacement(E::OnBannerAdDestroyed, "OnBannerAdDestroyed");
-        AddPlacement(E::OnMrecAdLoadSuccess, "OnMrecAdLoadSuccess");
-        AddPlacement(E::OnMrecAdLoadFailed, "OnMrecAdLoadFailed");
-        AddPlacement(E::OnMrecAdShownEvent, "OnMrecAdShownEvent");
-        AddPlacement(E::OnMrecAdHiddenEvent, "OnMrecAdHiddenEvent");
-        AddPlacement(E::OnMrecAdDestroyedEvent, "OnMrecAdDestroyedEvent");
-        AddPlacement(E::OnNativeOverlayAdLoadSuccess, "OnNativeOverlayAdLoadSuccess");
-        AddPlacement(E::OnNativeOverlayAdLoadFailed, "OnNativeOverlayAdLoadFailed");
-        AddPlacement(E::OnNativeOverlayAdShown, "OnNativeOverlayAdShown");
-        AddPlacement(E::OnNativeOverlayAdHidden, "OnNativeOverlayAdHidden");
-        AddPlacement(E::OnNativeOverlayAdDestroyed, "OnNativeOverlayAdDestroyed");
-        AddPlacement(E::OnInterstitialAdLoadSuccess, "OnInterstitialAdLoadSuccess");
-        AddPlacement(E::OnInterstitialAdLoadFailed, "OnInterstitialAdLoadFailed");
-        AddPlacement(E::OnInterstitialAdShowFailed, "OnInterstitialAdShowFailed");
-        AddPlacement(E::OnInterstitialAdShownEvent, "OnInterstitialAdShownEvent");
-        AddPlacement(E::OnInterstitialAdCloseEvent, "OnInterstitialAdCloseEvent");
-        AddPlacement(E::OnRewardedVideoAdLoadSuccess, "OnRewardedVideoAdLoadSuccess");
-        AddPlacement(E::OnRewardedVideoAdLoadFailed, "OnRewardedVideoAdLoadFailed");
-        AddPlacement(E::OnRewardedVideoAdShowFailed, "OnRewardedVideoAdShowFailed");
-        AddPlacement(E::OnRewardedVideoAdCompleted, "OnRewardedVideoAdCompleted");
-        AddPlacement(E::OnRewardedVideoAdShownEvent, "OnRewardedVideoAdShownEvent");
-        AddPlacement(E::OnRewardedInterstitialAdLoadSuccess, "OnRewardedInterstitialAdLoadSuccess");
-        AddPlacement(E::OnRewardedInterstitialAdLoadFailed, "OnRewardedInterstitialAdLoadFailed");
-        AddPlacement(E::OnRewardedInterstitialAdShowFailed, "OnRewardedInterstitialAdShowFailed");
-        AddPlacement(E::OnRewardedInterstitialAdCompleted, "OnRewardedInterstitialAdCompleted");
-        AddPlacement(E::OnRewardedInterstitialAdShownEvent, "OnRewardedInterstitialAdShownEvent");
-        AddMessage(E::OnSpotlightLoadSuccess, "OnSpotlightLoadSuccess");
-        AddMessage(E::OnSpotlightLoadFailed, "OnSpotlightLoadFailed");
-        AddMessage(E::OnSpotlightShown, "OnSpotlightShown");
-        AddMessage(E::OnSpotlightClicked, "OnSpotlightClicked");
-        AddMessage(E::OnSpotlightHidden, "OnSpotlightHidden");
-        bare_.push_back(E::OnSpotlightClosed.Add([this] { Note("OnSpotlightClosed()"); }));
-        AddPlacement(E::OnAdBreakClosed, "OnAdBreakClosed");
-        plugin_ = E::OnPluginInitializeEvent.Add([this](bool ok, AdMessage m) {
-            Note("OnPluginInitializeEvent(" + std::string(ok ? "true" : "false") + "|" + Text(m) +
-                 ")");
-        });
-        network_ = E::OnNetworkInitializeEvent.Add(
-            [this](bool ok, ZelvikGames::Shared::Networks n, AdMessage m) {
-                Note("OnNetworkInitializeEvent(" + std::string(ok ? "true" : "false") + "|" +
-                     ZelvikGames::Shared::ToString(n) + "|" + Text(m) + ")");
-            });
-        adEvent_ = E::OnAdEvent.Add([this](ZelvikGames::Tidewell::AdType t,
-                                           ZelvikGames::Tidewell::AdEventType e, AdMessage m) {
-            Note("OnAdEvent(" + std::string(ToString(t)) + "|" + std::string(ToString(e)) + "|" +
-                 Text(m) + ")");
+        test_support::ForEachHubEvent([this](const char* name, auto& event) {
+            using E = std::remove_reference_t<decltype(event)>;
+            const auto note = [this, name](const std::string& args) {
+                Note(std::string(name) + "(" + args + ")");
+            };
+            engine::Subscription s;
+            if constexpr (std::is_same_v<E, TidewellEvents::PlacementEvent>) {
+                s = event.Add([note](PlacementNames p, AdMessage m) {
+                    note(ZelvikGames::Shared::ToString(p) + "|" + Text(m));
+                });
+            } else if constexpr (std::is_same_v<E, TidewellEvents::MessageEvent>) {
+                s = event.Add([note](AdMessage m) { note(Text(m)); });
+            } else if constexpr (std::is_same_v<E, engine::Event<>>) {
+                s = event.Add([note] { note(""); });
+            } else if constexpr (std::is_same_v<E, engine::Event<bool, AdMessage>>) {
+                s = event.Add([note](bool ok, AdMessage m) {
+                    note(std::string(ok ? "true" : "false") + "|" + Text(m));
+                });
+            } else if constexpr (std::is_same_v<E,
+                                                engine::Event<bool, ZelvikGames::Shared::Networks,
+                                                              AdMessage>>) {
+                s = event.Add([note](bool ok, ZelvikGames::Shared::Networks n, AdMessage m) {
+                    note(std::string(ok ? "true" : "false") + "|" +
+                         ZelvikGames::Shared::ToString(n) + "|" + Text(m));
+                });
+            } else {
+                s = event.Add([note](ZelvikGames::Tidewell::AdType t,
+                                     ZelvikGames::Tidewell::AdEventType e, AdMessage m) {
+                    note(std::string(ToString(t)) + "|" + std::string(ToString(e)) + "|" + Text(m));
+                });
+            }
+            unsubscribe_.push_back([&event, s] { event.Remove(s); });
         });
     }
     ~HubRecorder() {
-        for (auto& [ev, s] : placement_) ev->Remove(s);
-        for (auto& [ev, s] : message_) ev->Remove(s);
-        for (auto s : bare_) TidewellEvents::OnSpotlightClosed.Remove(s);
-        TidewellEvents::OnPluginInitializeEvent.Remove(plugin_);
-        TidewellEvents::OnNetworkInitializeEvent.Remove(network_);
-        TidewellEvents::OnAdEvent.Remove(adEvent_);
+        for (auto& remove : unsubscribe_) remove();
     }
     HubRecorder(const HubRecorder&) = delete;
     HubRecorder& operator=(const HubRecorder&) = delete;
@@ -97,21 +70,8 @@ class HubRecorder {
         calls.push_back(s);
         if (onCall) onCall(s);
     }
-    void AddPlacement(TidewellEvents::PlacementEvent& ev, const char* name) {
-        placement_.emplace_back(&ev, ev.Add([this, name](PlacementNames p, AdMessage m) {
-            Note(std::string(name) + "(" + ZelvikGames::Shared::ToString(p) + "|" + Text(m) + ")");
-        }));
-    }
-    void AddMessage(TidewellEvents::MessageEvent& ev, const char* name) {
-        message_.emplace_back(&ev, ev.Add([this, name](AdMessage m) {
-            Note(std::string(name) + "(" + Text(m) + ")");
-        }));
-    }
 
-    std::vector<std::pair<TidewellEvents::PlacementEvent*, engine::Subscription>> placement_;
-    std::vector<std::pair<TidewellEvents::MessageEvent*, engine::Subscription>> message_;
-    std::vector<engine::Subscription> bare_;
-    engine::Subscription plugin_, network_, adEvent_;
+    std::vector<std::function<void()>> unsubscribe_;
 };
 
 }  // namespace tidewell_test

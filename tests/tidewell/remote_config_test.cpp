@@ -11,10 +11,7 @@ using engine::LogLevel;
 
 namespace {
 
-class RemoteConfigTest : public WorldTest {
-  protected:
-    RemoteConfigTest() { ZelvikGames::Shared::SharedUtils::EnableLogs = true; }
-};
+using RemoteConfigTest = WorldTest;
 
 struct Timings {
     int counter;

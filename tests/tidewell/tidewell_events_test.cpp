@@ -20,11 +20,7 @@ using ZelvikGames::Shared::SharedUtils;
 
 namespace {
 
-class HubTest : public WorldTest {
-  protected:
-    HubTest() { SharedUtils::EnableLogs = true; }
-    ~HubTest() override { SharedUtils::EnableLogs = true; }
-};
+using HubTest = WorldTest;
 
 constexpr std::array<AdEventType, 10> kEventTypes{
     AdEventType::AdLoaded,       AdEventType::AdFailedToLoad, AdEventType::AdShown,
@@ -240,7 +236,6 @@ void ListenerComponent::RemoveOther(PlacementNames, AdMessage) {
 class SubscriptionTest : public HubTest {
   protected:
     SubscriptionTest() { g_calls.clear(); }
-    ~SubscriptionTest() override { TidewellEvents::OnRewardedVideoAdCompleted.RemoveAll(); }
     void Reward() {
         TidewellEvents::RaiseAdEvent(AdType::RewardedVideo, PlacementNames::LevelComplete,
                                      AdEventType::AdRewarded, "r");

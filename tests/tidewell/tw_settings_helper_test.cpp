@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/io/json_record.h"
+#include "sdk/analytics_settings.h"
+#include "shared/shared_utils.h"
 #include "tidewell/core/remote/tw_remote_config.h"
 #include "tw_settings_fixture.h"
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/resources.h"
+#include "shared/shared_utils.h"
 #include "tw_settings_fixture.h"
 
 using namespace ZelvikGames::Tidewell;

@@ -16,14 +16,12 @@ void from_json(const nlohmann::json& j, Sample& s) {
 
 class ResourcesTest : public WorldTest {
   protected:
-    ResourcesTest() : saved(Resources::Root()) {
+    ResourcesTest() {
         std::filesystem::create_directories(dataDir / "assets/Settings");
         std::ofstream(dataDir / "assets/Settings/Good.json") << R"({"title":"Sky","count":3})";
         std::ofstream(dataDir / "assets/Settings/Broken.json") << R"({"title":)";
         Resources::SetRoot((dataDir / "assets").string());
     }
-    ~ResourcesTest() override { Resources::SetRoot(saved); }
-    std::string saved;
 };
 }  // namespace
 

@@ -170,7 +170,6 @@ TEST_F(AudioTest, DisabledOrDestroyedSourcesStop) {
 }
 
 TEST_F(AudioTest, ClipsLoadFromAssetsAndBadFilesLogAnError) {
-    const std::string savedRoot = Resources::Root();
     std::filesystem::create_directories(dataDir / "Audio");
     WriteWav((dataDir / "Audio" / "click.wav").string(), 0.1);
     std::ofstream(dataDir / "Audio" / "broken.ogg") << "not a sound at all";
@@ -185,7 +184,6 @@ TEST_F(AudioTest, ClipsLoadFromAssetsAndBadFilesLogAnError) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "'Audio/missing' not found"));
     EXPECT_FALSE(AudioClip::Load("Audio/broken"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "broken.ogg"));
-    Resources::SetRoot(savedRoot);
 }
 
 // SDL2_mixer through SDL's dummy output driver, which needs no sound card.

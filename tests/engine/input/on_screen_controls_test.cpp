@@ -8,6 +8,7 @@
 #include "engine/input/on_screen_joystick.h"
 #include "engine/ui/ui.h"
 #include "test_world.h"
+#include "ui_fixture.h"
 
 using namespace engine;
 
@@ -54,12 +55,7 @@ class OnScreenControlsTest : public WorldTest {
     }
 
     GameObject* MakeRect(const std::string& name, Rect r) {
-        GameObject* go = GameObject::Create(name);
-        go->transform().SetParent(&canvas->transform(), false);
-        auto& rt = RectTransform::Require(*go);
-        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-        rt.anchoredPosition = {r.x, r.y};
-        rt.sizeDelta = {r.width, r.height};
+        GameObject* go = test_support::MakeRect(canvas, name, r);
         go->AddComponent<Image>();
         return go;
     }

@@ -265,15 +265,10 @@ TEST(JsonRecordTest, BackendReaderFailsOnlyForTextThatIsNotAnObject) {
 
 class JsonAssetTest : public WorldTest {
   protected:
-    void SetUp() override {
-        saved_ = engine::Resources::Root();
-        engine::Resources::SetRoot(dataDir.string());
-    }
-    void TearDown() override { engine::Resources::SetRoot(saved_); }
+    void SetUp() override { engine::Resources::SetRoot(dataDir.string()); }
     void WriteAsset(const char* name, const char* text) {
         std::ofstream(dataDir / (std::string(name) + ".json")) << text;
     }
-    std::string saved_;
 };
 
 TEST_F(JsonAssetTest, SettingsAssetsLoadWithTheExactReader) {

@@ -4,6 +4,22 @@
 #include "engine/ui/ui.h"
 #include "test_world.h"
 
+namespace test_support {
+
+// A child of parent whose rectangle (relative to the parent's lower-left corner) is r.
+inline engine::GameObject* MakeRect(engine::GameObject* parent, const std::string& name,
+                                    engine::Rect r) {
+    engine::GameObject* go = engine::GameObject::Create(name);
+    go->transform().SetParent(&parent->transform(), false);
+    auto& rt = engine::RectTransform::Require(*go);
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.anchoredPosition = {r.x, r.y};
+    rt.sizeDelta = {r.width, r.height};
+    return go;
+}
+
+}  // namespace test_support
+
 // A world with a 1920x1080 screen and helpers to build canvases and widgets placed by their
 // screen rectangle.
 class UiTest : public WorldTest {
@@ -16,16 +32,9 @@ class UiTest : public WorldTest {
         return go;
     }
 
-    // A child of parent whose rectangle (relative to the parent's lower-left corner) is r.
     engine::GameObject* MakeRect(engine::GameObject* parent, const std::string& name,
                                  engine::Rect r) {
-        engine::GameObject* go = engine::GameObject::Create(name);
-        go->transform().SetParent(&parent->transform(), false);
-        auto& rt = engine::RectTransform::Require(*go);
-        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-        rt.anchoredPosition = {r.x, r.y};
-        rt.sizeDelta = {r.width, r.height};
-        return go;
+        return test_support::MakeRect(parent, name, r);
     }
 
     // An image that catches pointers, with widget W on the same object.

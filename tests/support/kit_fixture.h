@@ -1,23 +1,26 @@
 #pragma once
-// A fresh run of the game kit: the game's scenes and fader template registered, a 1920x1080
-// screen, the packaged kit settings loaded anew, and the shared statics put back afterwards.
+// A fresh run of the game kit on a 1920x1080 screen: the kit's templates and six scenes under
+// the game's scene names (the splash holding the kit's sound object), as a game registers them.
 #include <string>
 
-#include "../shared/shared_statics_guard.h"
-#include "app/game_scenes.h"
 #include "engine/ui/ui.h"
+#include "kilnworks/generic_enums.h"
+#include "kilnworks/kit_templates.h"
 #include "kilnworks/klw_settings.h"
 #include "test_world.h"
 
 class KitTest : public WorldTest {
   protected:
     KitTest() {
-        ZelvikGames::Kilnworks::Settings::KLWSettings::ResetInstance();
+        using ZelvikInteractive::Kilnworks::Generic::Scenes;
         engine::Screen::SetResolution(1920, 1080);
-        app::RegisterGameScenes();
-        app::RegisterGameTemplates();
+        engine::SceneManager::Register(ToString(Scenes::SplashScreen),
+                                       [] { ZelvikGames::Kilnworks::BuildSoundController(); });
+        for (Scenes s : {Scenes::LoadingScreen, Scenes::MainMenu, Scenes::LevelSelection,
+                         Scenes::PlayerSelection, Scenes::GamePlay})
+            engine::SceneManager::Register(ToString(s), [] {});
+        ZelvikGames::Kilnworks::RegisterKitTemplates();
     }
-    ~KitTest() override { ZelvikGames::Kilnworks::Settings::KLWSettings::ResetInstance(); }
 
     static ZelvikGames::Kilnworks::Settings::KLWSettings& Settings() {
         return ZelvikGames::Kilnworks::Settings::KLWSettings::Instance();
@@ -38,6 +41,4 @@ class KitTest : public WorldTest {
         ASSERT_TRUE(engine::SceneManager::LoadScene(name));
         RunFrames(1);
     }
-
-    SharedStaticsGuard guard;
 };

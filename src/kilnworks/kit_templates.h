@@ -1,0 +1,19 @@
+#pragma once
+// The game kit's views, built like any template: the fade system's cover and the sound object.
+namespace engine {
+class GameObject;
+}
+
+namespace ZelvikGames::Kilnworks {
+
+// Drawn above every other canvas.
+inline constexpr int kFaderSortingOrder = 32767;
+
+// "Prefabs/Fader": the fade system's full-screen cover, opaque and blocking at first.
+engine::GameObject* BuildFader();
+// The first scene's sound object: both sources, the mixer and the clips under assets/Audio.
+engine::GameObject* BuildSoundController();
+// Registers the kit's templates ("Prefabs/Fader") in the current world.
+void RegisterKitTemplates();
+
+}  // namespace ZelvikGames::Kilnworks

@@ -1,0 +1,23 @@
+// The mediation kit's process-wide state: its settings asset, the game kit's switch handed to
+// it, the run's campaign list and the hub's subscriptions.
+#include "hub_events.h"
+#include "process_state.h"
+#include "tidewell/core/settings/tw_settings.h"
+#include "tidewell/core/settings/tw_settings_helper.h"
+
+namespace {
+
+const bool kept = test_support::AddStateKeeper([] {
+    auto source = TWSettings::AdvertisementsEnabledSource;
+    auto campaigns = TWSettingsHelper::_campaigns;
+    return [source, campaigns = std::move(campaigns)] {
+        // Loaded anew from the asset on next use, as at the start of a run.
+        TWSettings::SetInstance(nullptr);
+        TWSettings::AdvertisementsEnabledSource = source;
+        TWSettingsHelper::_campaigns = campaigns;
+        // A run starts with no listener on the hub.
+        test_support::ForEachHubEvent([](const char*, auto& event) { event.RemoveAll(); });
+    };
+});
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// A world drawn in a real window: a private Xvfb with Mesa's software renderer and the windowed
+// front end on it. Skips the test where no X server or window can be had.
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/render/front_end.h"
+#include "test_world.h"
+#include "xvfb.h"
+
+class WindowTest : public WorldTest {
+  protected:
+    // Opens the window; test fixtures call it first in SetUp and return when it skipped.
+    void OpenWindow(const std::string& title, int width = 1280, int height = 720) {
+        xvfb_ = std::make_unique<Xvfb>();
+        if (!xvfb_->Ok()) GTEST_SKIP() << "Xvfb could not start; windowed tests skipped";
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        frontEnd_ = std::make_unique<engine::render::FrontEnd>(title, width, height);
+        if (!frontEnd_->window().Ok()) GTEST_SKIP() << "no window: " << frontEnd_->Error();
+        ASSERT_TRUE(frontEnd_->Ok()) << frontEnd_->Error();
+        frontEnd_->FitScreen();
+    }
+    void TearDown() override {
+        frontEnd_.reset();
+        xvfb_.reset();
+    }
+
+    std::unique_ptr<Xvfb> xvfb_;
+    std::unique_ptr<engine::render::FrontEnd> frontEnd_;
+};
