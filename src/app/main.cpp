@@ -13,10 +13,8 @@
 #include "app/game_scenes.h"
 #include "app/race_scene.h"
 #include "app/sample_scene.h"
+#include "app/windowed_front_end.h"
 #include "engine/engine.h"
-#include "engine/input/input.h"
-#include "engine/render/front_end.h"
-#include "engine/render/sdl_input_source.h"
 
 namespace {
 
@@ -100,37 +98,38 @@ int RunWindowed(const Options& o) {
         clock = std::make_unique<engine::RealClock>();
     engine::World world(std::move(clock));
     SetUp(world, o);
-    engine::render::FrontEnd frontEnd(engine::Application::productName(), 1280, 720);
-    if (!frontEnd.Ok()) {
+    std::string error;
+    auto frontEnd = app::OpenWindowedFrontEnd(engine::Application::productName(), 1280, 720, error);
+    if (!frontEnd || !frontEnd->Ok()) {
         std::fprintf(stderr, "skyrunner: no window (%s); running headless\n",
-                     frontEnd.Error().c_str());
+                     frontEnd ? frontEnd->Error().c_str() : error.c_str());
         return -1;
     }
-    frontEnd.FitScreen();
+    frontEnd->FitScreen();
     if (o.autoplay)
         app::UseAutopilot();
     else
-        engine::Input::SetSource(std::make_unique<engine::render::SdlInputSource>(frontEnd));
+        frontEnd->UseWindowInput();
     if (!StartScene(o)) return 2;
     const int limitFrames = o.frames.value_or(INT32_MAX);
     const double limitSeconds = o.seconds.value_or(1e12);
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
     for (int i = 0; i < limitFrames && engine::Time::unscaledTime() < limitSeconds; ++i) {
-        if (!frontEnd.PumpEvents()) break;
+        if (!frontEnd->PumpEvents()) break;
         world.Tick();
         if (world.QuitRequested()) break;
-        frontEnd.Render(world);
+        frontEnd->Render(world);
         if (!o.screenshot.empty() && i + 1 == limitFrames) {
-            if (!frontEnd.Screenshot(o.screenshot)) {
+            if (!frontEnd->Screenshot(o.screenshot)) {
                 std::fprintf(stderr, "skyrunner: could not write %s\n", o.screenshot.c_str());
                 return 4;
             }
             std::printf("skyrunner: screenshot written to %s\n", o.screenshot.c_str());
         }
-        frontEnd.Present();
+        frontEnd->Present();
         // Pace to the target rate where vsync does not.
-        if (!frontEnd.window().vsync() && !fixedClock) {
+        if (!frontEnd->vsync() && !fixedClock) {
             next += std::chrono::microseconds(1000000 /
                                               std::max(1, engine::Application::targetFrameRate()));
             std::this_thread::sleep_until(next);

@@ -1,13 +1,12 @@
 #include "engine/assets/resources.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
 
+#include "engine/core/dynamic_library.h"
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -71,32 +70,38 @@ void Resources::ReportBadAsset(std::string_view path, const std::string& error) 
     Log::Error("Resources: asset '" + std::string(path) + "' is damaged: " + error);
 }
 
+namespace {
+
+using DecodeImage = bool(const char* file, int* width, int* height, std::vector<uint8_t>* rgba,
+                         std::string* error);
+
+// The image decoder lives in a module of its own, loaded by the first texture.
+DecodeImage* ImageDecoder(std::string& error) {
+    static DynamicLibrary module;
+    static DecodeImage* decode = nullptr;
+    if (!decode && module.OpenModule("sky_image", error))
+        decode = module.Function<DecodeImage>("SkyDecodeImage", error);
+    return decode;
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Resources::LoadTexture(std::string_view path) {
     const std::string full = PathOf(std::string(path) + ".png");
-    SDL_Surface* surface = IMG_Load(full.c_str());
-    if (!surface) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(full, ec)) {
         Log::Error("Resources: texture '" + std::string(path) + "' not found (" + full + ")");
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surface);
-    if (!rgba) {
-        Log::Error("Resources: texture '" + std::string(path) + "' could not be converted");
+    std::string error;
+    DecodeImage* decode = ImageDecoder(error);
+    auto tex = std::make_shared<Texture>();
+    if (!decode || !decode(full.c_str(), &tex->width, &tex->height, &tex->rgba, &error)) {
+        Log::Error("Resources: texture '" + std::string(path) + "' cannot be read (" + full +
+                   "): " + error);
         return nullptr;
     }
-    auto tex = std::make_shared<Texture>();
     tex->path = std::string(path);
-    tex->width = rgba->w;
-    tex->height = rgba->h;
-    tex->rgba.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        std::copy(row, row + rgba->w * 4,
-                  tex->rgba.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return tex;
 }
 

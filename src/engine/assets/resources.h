@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/texture.h"
+
 namespace engine {
 
 class GameObject;
@@ -26,14 +28,6 @@ struct AssetReader {
             return false;
         }
     }
-};
-
-struct Texture {
-    std::string path;
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;  // width * height * 4, top row first
-    uint64_t revision = 0;      // bumped whenever the pixels change in place (video frames)
 };
 
 class Resources {
@@ -63,7 +57,7 @@ class Resources {
         return out;
     }
 
-    // assets/<path>.png through SDL2_image; no window needed.
+    // assets/<path>.png through libpng (loaded by the first texture); no window needed.
     static std::shared_ptr<Texture> LoadTexture(std::string_view path);
 
     // Templates are builders registered by path that make and return their root object.

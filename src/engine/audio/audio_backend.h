@@ -32,7 +32,11 @@ class SilentAudioBackend final : public AudioBackend {
     uint64_t next_ = 0;
 };
 
-// SDL2_mixer on the default output device; null with the reason when no device opens.
+// Where a backend that lives in a module reports errors it meets outside any call's result.
+using AudioErrorSink = void (*)(const std::string& message);
+
+// SDL2_mixer on the default output device, from the sound module (loaded on the first call); null
+// with the reason when the module cannot load or no device opens.
 std::unique_ptr<AudioBackend> OpenSdlMixerBackend(std::string& error);
 
 }  // namespace engine

@@ -3,10 +3,26 @@
 #include <filesystem>
 
 #include "engine/assets/resources.h"
+#include "engine/core/dynamic_library.h"
 #include "engine/core/log.h"
-#include "engine/video/media_probe.h"
 
 namespace engine {
+namespace {
+
+using ReadSoundInfo = bool(const char* file, double* seconds, int* sampleRate, int* channels,
+                           std::string* error);
+
+// A clip's length comes from the sound-file module, loaded by the first clip: the media decoders
+// are far heavier to load and not needed to read a header.
+ReadSoundInfo* SoundInfoReader(std::string& error) {
+    static DynamicLibrary module;
+    static ReadSoundInfo* read = nullptr;
+    if (!read && module.OpenModule("sky_sound", error))
+        read = module.Function<ReadSoundInfo>("SkyReadSoundInfo", error);
+    return read;
+}
+
+}  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     const std::string p(path);
@@ -27,17 +43,19 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
 
 std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::string& file) {
     std::string error;
-    auto info = ProbeMedia(file, error);
-    if (!info || !info->hasAudio) {
-        Log::Error("AudioClip: cannot read " + file + ": " + (info ? "no audio stream" : error));
+    auto clip = std::make_shared<AudioClip>();
+    std::error_code ec;
+    bool ok = false;
+    if (!std::filesystem::is_regular_file(file, ec))
+        error = "file not found";
+    else if (ReadSoundInfo* read = SoundInfoReader(error))
+        ok = read(file.c_str(), &clip->length_, &clip->frequency_, &clip->channels_, &error);
+    if (!ok) {
+        Log::Error("AudioClip: cannot read " + file + ": " + error);
         return nullptr;
     }
-    auto clip = std::make_shared<AudioClip>();
     clip->file_ = file;
     clip->name_ = std::filesystem::path(file).stem().string();
-    clip->length_ = info->duration;
-    clip->frequency_ = info->sampleRate;
-    clip->channels_ = info->channels;
     return clip;
 }
 

@@ -1,25 +1,22 @@
 #include "engine/io/crypto.h"
 
-#include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <nettle/sha2.h>
+#include <sys/random.h>
 
-#include <algorithm>
-#include <climits>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/core/log.h"
 
 namespace engine {
 
 Crypto::Digest Crypto::Sha256(std::span<const uint8_t> bytes) {
+    static_assert(sizeof(Digest) == SHA256_DIGEST_SIZE);
     Digest out{};
-    unsigned int len = 0;
-    // One-shot digest; it only fails when the library itself is broken.
-    if (EVP_Digest(bytes.data(), bytes.size(), out.data(), &len, EVP_sha256(), nullptr) != 1 ||
-        len != out.size()) {
-        Log::Error("Crypto: SHA-256 failed");
-        out.fill(0);
-    }
+    sha256_ctx ctx;
+    sha256_init(&ctx);
+    sha256_update(&ctx, bytes.size(), bytes.data());
+    sha256_digest(&ctx, out.size(), out.data());
     return out;
 }
 
@@ -43,17 +40,16 @@ std::string Crypto::ToHex(std::span<const uint8_t> bytes) {
 }
 
 bool Crypto::RandomBytes(std::span<uint8_t> out) {
-    // RAND_bytes takes an int count.
+    // The kernel's generator; a call may hand out fewer bytes than asked (or be interrupted).
     size_t done = 0;
     while (done < out.size()) {
-        const size_t chunk = std::min<size_t>(out.size() - done, INT_MAX);
-        if (RAND_bytes(out.data() + done, static_cast<int>(chunk)) != 1) {
-            char reason[256];
-            ERR_error_string_n(ERR_get_error(), reason, sizeof reason);
-            Log::Error(std::string("Crypto: the random source failed: ") + reason);
+        const ssize_t n = getrandom(out.data() + done, out.size() - done, 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Log::Error(std::string("Crypto: the random source failed: ") + std::strerror(errno));
             return false;
         }
-        done += chunk;
+        done += static_cast<size_t>(n);
     }
     return true;
 }

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// Hashing and random bytes from OpenSSL.
+// SHA-256 from nettle and random bytes from the kernel.
 class Crypto {
   public:
     using Digest = std::array<uint8_t, 32>;

@@ -1,23 +1,23 @@
 #include "engine/io/url.h"
 
-#include <curl/curl.h>
-
 #include <memory>
+
+#include "engine/net/curl_library.h"
 
 namespace engine {
 namespace {
 
 struct UrlDeleter {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
+    void operator()(CURLU* u) const { Curl()->url_cleanup(u); }
 };
 struct CurlFree {
-    void operator()(char* p) const { curl_free(p); }
+    void operator()(char* p) const { Curl()->free(p); }
 };
 using CurlText = std::unique_ptr<char, CurlFree>;
 
 std::optional<std::string> Part(CURLU* u, CURLUPart part) {
     char* raw = nullptr;
-    if (curl_url_get(u, part, &raw, 0) != CURLUE_OK || !raw) return std::nullopt;
+    if (Curl()->url_get(u, part, &raw, 0) != CURLUE_OK || !raw) return std::nullopt;
     CurlText text(raw);
     return std::string(text.get());
 }
@@ -25,11 +25,13 @@ std::optional<std::string> Part(CURLU* u, CURLUPart part) {
 }  // namespace
 
 std::optional<UrlParts> Url::Parse(std::string_view url) {
-    std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+    const CurlApi* curl = Curl();
+    if (!curl) return std::nullopt;
+    std::unique_ptr<CURLU, UrlDeleter> u(curl->url());
     if (!u) return std::nullopt;
     const std::string text(url);
     if (text.find('\0') != std::string::npos) return std::nullopt;
-    if (curl_url_set(u.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    if (curl->url_set(u.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
         return std::nullopt;
     UrlParts out;
     out.scheme = Part(u.get(), CURLUPART_SCHEME).value_or("");
@@ -41,7 +43,7 @@ std::optional<UrlParts> Url::Parse(std::string_view url) {
     if (!raw.empty()) {
         int len = 0;
         char* decoded =
-            curl_easy_unescape(nullptr, raw.c_str(), static_cast<int>(raw.size()), &len);
+            curl->easy_unescape(nullptr, raw.c_str(), static_cast<int>(raw.size()), &len);
         if (!decoded) return std::nullopt;
         CurlText keep(decoded);
         out.lastSegment.assign(decoded, static_cast<size_t>(len));

@@ -1,6 +1,5 @@
 #include "engine/net/http.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,12 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <mutex>
 #include <unordered_map>
 
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/net/curl_library.h"
 
 namespace engine {
 
@@ -51,11 +50,6 @@ namespace {
 
 using detail::HttpTransfer;
 
-void EnsureCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 bool HasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
@@ -82,7 +76,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     if (!t.decided) {
         t.decided = true;
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl()->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         t.toMemory = t.target.empty() || status >= 400;
     }
     if (t.toMemory) {
@@ -113,16 +107,15 @@ long Millis(double seconds) {
 // poll over their sockets, and libcurl's work only when a socket is ready or a timer is due.
 class HttpSystem : public WorldSystem {
   public:
-    HttpSystem() {
-        EnsureCurl();
-        multi_ = curl_multi_init();
+    HttpSystem() : curl_(Curl(&unavailable_)) {
+        if (curl_) multi_ = curl_->multi_init();
     }
 
     ~HttpSystem() override {
         for (auto& [easy, t] : active_) Release(*t, "Request aborted");
         active_.clear();
         for (auto& t : starting_) t->system = nullptr;
-        if (multi_) curl_multi_cleanup(multi_);
+        if (multi_) curl_->multi_cleanup(multi_);
     }
 
     std::shared_ptr<HttpTransfer> Start(HttpGet req, HttpCallback done, const Object* owner) {
@@ -133,15 +126,17 @@ class HttpSystem : public WorldSystem {
         t->maxBody = req.limits.maxBodyBytes;
         t->target = std::move(req.toFile);
 
-        std::string problem = Configure(*t, req);
-        if (problem.empty() && curl_multi_add_handle(multi_, t->easy) != CURLM_OK)
+        std::string problem = multi_                 ? Configure(*t, req)
+                              : unavailable_.empty() ? "cannot start the request"
+                                                     : unavailable_;
+        if (problem.empty() && curl_->multi_add_handle(multi_, t->easy) != CURLM_OK)
             problem = "cannot start the request";
         if (!problem.empty()) {
             if (t->easy) {
-                curl_easy_cleanup(t->easy);
+                curl_->easy_cleanup(t->easy);
                 t->easy = nullptr;
             }
-            curl_slist_free_all(std::exchange(t->headers, nullptr));
+            curl_->slist_free_all(std::exchange(t->headers, nullptr));
             DropTemp(*t);
             t->response.result = problem.rfind("cannot create", 0) == 0
                                      ? HttpResult::DataProcessingError
@@ -177,14 +172,14 @@ class HttpSystem : public WorldSystem {
 
         if (!active_.empty()) {
             long timeoutMs = -1;
-            curl_multi_timeout(multi_, &timeoutMs);
+            curl_->multi_timeout(multi_, &timeoutMs);
             int ready = 0;
-            if (timeoutMs != 0) curl_multi_wait(multi_, nullptr, 0, 0, &ready);
+            if (timeoutMs != 0) curl_->multi_wait(multi_, nullptr, 0, 0, &ready);
             if (timeoutMs == 0 || ready > 0) {
                 int running = 0;
-                curl_multi_perform(multi_, &running);
+                curl_->multi_perform(multi_, &running);
                 int queued = 0;
-                while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+                while (CURLMsg* msg = curl_->multi_info_read(multi_, &queued)) {
                     if (msg->msg != CURLMSG_DONE) continue;
                     auto it = active_.find(msg->easy_handle);
                     if (it == active_.end()) continue;
@@ -207,7 +202,7 @@ class HttpSystem : public WorldSystem {
             if (name.empty() || HasLineBreak(name) || HasLineBreak(value) ||
                 name.find(':') != std::string::npos)
                 return "malformed request header '" + name + "'";
-            t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+            t.headers = curl_->slist_append(t.headers, (name + ": " + value).c_str());
         }
         if (!t.target.empty()) {
             t.temp = t.target + ".part-XXXXXX";
@@ -218,35 +213,35 @@ class HttpSystem : public WorldSystem {
                 return "cannot create '" + t.target + "': " + std::strerror(err);
             }
         }
-        t.easy = curl_easy_init();
+        t.easy = curl_->easy_init();
         if (!t.easy) return "cannot start the request";
         CURL* e = t.easy;
         const HttpLimits& lim = req.limits;
-        curl_easy_setopt(e, CURLOPT_URL, url->c_str());
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, lim.maxRedirects);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(lim.connectTimeout));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(lim.totalTimeout));
+        curl_->easy_setopt(e, CURLOPT_URL, url->c_str());
+        curl_->easy_setopt(e, CURLOPT_HTTPGET, 1L);
+        curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_->easy_setopt(e, CURLOPT_MAXREDIRS, lim.maxRedirects);
+        curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(lim.connectTimeout));
+        curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(lim.totalTimeout));
         if (lim.lowSpeedBytesPerSecond > 0 && lim.lowSpeedSeconds > 0) {
-            curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, lim.lowSpeedBytesPerSecond);
-            curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, lim.lowSpeedSeconds);
+            curl_->easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, lim.lowSpeedBytesPerSecond);
+            curl_->easy_setopt(e, CURLOPT_LOW_SPEED_TIME, lim.lowSpeedSeconds);
         }
         if (t.maxBody != 0 && t.maxBody <= static_cast<uint64_t>(INT64_MAX))
-            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBody));
-        if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+            curl_->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBody));
+        if (t.headers) curl_->easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+        curl_->easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+        curl_->easy_setopt(e, CURLOPT_WRITEDATA, &t);
+        curl_->easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
         return {};
     }
 
     // Sorts a finished transfer into its result and settles the download file.
     void Complete(HttpTransfer& t, CURLcode code) {
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
+        curl_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
         if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
             Release(t, nullptr);
             Finish(t, HttpResult::DataProcessingError,
@@ -257,7 +252,7 @@ class HttpSystem : public WorldSystem {
             Finish(t, HttpResult::DataProcessingError,
                    "cannot write '" + t.target + "': " + std::strerror(err));
         } else if (code != CURLE_OK) {
-            std::string why = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
+            std::string why = t.errorBuffer[0] ? t.errorBuffer : curl_->easy_strerror(code);
             Release(t, nullptr);
             Finish(t, HttpResult::ConnectionError, std::move(why));
         } else if (t.response.status >= 400) {
@@ -292,11 +287,11 @@ class HttpSystem : public WorldSystem {
     // Frees libcurl's side; with `aborted`, also marks the transfer done with that reason.
     void Release(HttpTransfer& t, const char* aborted) {
         if (t.easy) {
-            curl_multi_remove_handle(multi_, t.easy);
-            curl_easy_cleanup(t.easy);
+            curl_->multi_remove_handle(multi_, t.easy);
+            curl_->easy_cleanup(t.easy);
             t.easy = nullptr;
         }
-        curl_slist_free_all(std::exchange(t.headers, nullptr));
+        curl_->slist_free_all(std::exchange(t.headers, nullptr));
         if (aborted) Finish(t, HttpResult::ConnectionError, aborted);
     }
 
@@ -320,6 +315,8 @@ class HttpSystem : public WorldSystem {
               [&cb, &t] { cb(t.response); });
     }
 
+    std::string unavailable_;  // why libcurl is missing
+    const CurlApi* curl_;
     CURLM* multi_ = nullptr;
     std::unordered_map<CURL*, std::shared_ptr<HttpTransfer>> active_;
     std::vector<std::shared_ptr<HttpTransfer>> starting_;  // failed before they began
@@ -355,10 +352,11 @@ HttpRequest Http::Get(HttpGet request, HttpCallback done, const Object* owner) {
 }
 
 std::string Http::FormEscape(std::string_view text) {
-    EnsureCurl();
+    const CurlApi* curl = Curl();
+    if (!curl) return {};
     // libcurl keeps only the unreserved characters; a space becomes "%20", which form encoding
     // writes as "+" (a literal "%" is "%25", so no other "%20" can appear).
-    char* raw = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+    char* raw = curl->easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
     if (!raw) return {};
     std::string out;
     for (const char* p = raw; *p; ++p) {
@@ -369,26 +367,27 @@ std::string Http::FormEscape(std::string_view text) {
             out += *p;
         }
     }
-    curl_free(raw);
+    curl->free(raw);
     return out;
 }
 
 std::optional<std::string> Http::BuildUrl(std::string_view url, const HttpFields& query) {
-    EnsureCurl();
-    CURLU* u = curl_url();
+    const CurlApi* curl = Curl();
+    if (!curl) return std::nullopt;
+    CURLU* u = curl->url();
     if (!u) return std::nullopt;
     std::optional<std::string> out;
     const std::string text(url);
     if (text.find('\0') == std::string::npos &&
-        curl_url_set(u, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+        curl->url_set(u, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
         // The fragment is never sent. The pairs are appended as text: libcurl would rewrite
         // their escapes in lower case.
-        curl_url_set(u, CURLUPART_FRAGMENT, nullptr, 0);
+        curl->url_set(u, CURLUPART_FRAGMENT, nullptr, 0);
         char* existing = nullptr;
-        const bool hasQuery = curl_url_get(u, CURLUPART_QUERY, &existing, 0) == CURLUE_OK;
-        curl_free(existing);
+        const bool hasQuery = curl->url_get(u, CURLUPART_QUERY, &existing, 0) == CURLUE_OK;
+        curl->free(existing);
         char* base = nullptr;
-        if (curl_url_get(u, CURLUPART_URL, &base, 0) == CURLUE_OK && base) {
+        if (curl->url_get(u, CURLUPART_URL, &base, 0) == CURLUE_OK && base) {
             out = base;
             char sep = hasQuery ? '&' : '?';
             for (const auto& [name, value] : query) {
@@ -399,9 +398,9 @@ std::optional<std::string> Http::BuildUrl(std::string_view url, const HttpFields
                 sep = '&';
             }
         }
-        curl_free(base);
+        curl->free(base);
     }
-    curl_url_cleanup(u);
+    curl->url_cleanup(u);
     return out;
 }
 

@@ -126,10 +126,20 @@ struct Pair {
     bool operator<(const Pair& o) const { return a != o.a ? a < o.a : b < o.b; }
 };
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, written through
+// when the world is made: about 4 MB and a tenth of a process's start. A race keeps a few dozen
+// pairs at most; past the pools Bullet takes from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -1,29 +1,25 @@
 #pragma once
+#include <memory>
 #include <string>
-
-struct AVCodecContext;
-struct AVFormatContext;
-struct AVFrame;
-struct AVPacket;
-struct SwsContext;
 
 namespace engine {
 
 struct Texture;
+class VideoStream;
 
 // Decodes the first video stream of a local file into RGBA pictures, in presentation order.
 class VideoDecoder {
   public:
-    VideoDecoder() = default;
+    VideoDecoder();
     ~VideoDecoder();
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
     bool Open(const std::string& path, std::string& error);
     void Close();
-    bool isOpen() const { return fmt_ != nullptr; }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    bool isOpen() const { return stream_ != nullptr; }
+    int width() const;
+    int height() const;
 
     // Decodes every frame due by `seconds` and writes the newest of them into `out` (sized to the
     // video). True when a new picture was written; false with `error` set on a decode failure.
@@ -31,24 +27,10 @@ class VideoDecoder {
     // Back to the first frame.
     void Rewind();
     // Every frame has been handed out.
-    bool finished() const { return drained_ && !havePending_; }
+    bool finished() const;
 
   private:
-    bool Convert(Texture& out);
-
-    AVFormatContext* fmt_ = nullptr;
-    AVCodecContext* codec_ = nullptr;
-    SwsContext* sws_ = nullptr;
-    AVFrame* frame_ = nullptr;
-    AVPacket* packet_ = nullptr;
-    int stream_ = -1;
-    double timeBase_ = 0;
-    int width_ = 0;
-    int height_ = 0;
-    bool eof_ = false;      // the file has no more packets
-    bool drained_ = false;  // the decoder has no more frames
-    bool havePending_ = false;
-    double pendingPts_ = 0;
+    std::unique_ptr<VideoStream> stream_;  // made by the media module
 };
 
 }  // namespace engine

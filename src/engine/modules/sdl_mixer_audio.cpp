@@ -1,3 +1,5 @@
+// The sound module: SDL2_mixer on the default output device. Self-contained: it calls nothing of
+// the engine, so any program of ours can load it; errors go to the sink it is given.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
@@ -6,7 +8,6 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -17,7 +18,8 @@ constexpr int kChannels = 32;
 // since been given to another sound.
 class SdlMixerBackend final : public AudioBackend {
   public:
-    SdlMixerBackend() : serials_(kChannels, 0) {}
+    explicit SdlMixerBackend(AudioErrorSink logError)
+        : logError_(logError), serials_(kChannels, 0) {}
     ~SdlMixerBackend() override {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
@@ -30,7 +32,7 @@ class SdlMixerBackend final : public AudioBackend {
         if (!clip.native) {
             Mix_Chunk* chunk = Mix_LoadWAV(clip.file().c_str());
             if (!chunk) {
-                Log::Error("Audio: cannot decode " + clip.file() + ": " + Mix_GetError());
+                logError_("Audio: cannot decode " + clip.file() + ": " + Mix_GetError());
                 return 0;
             }
             clip.native = std::shared_ptr<void>(
@@ -69,24 +71,25 @@ class SdlMixerBackend final : public AudioBackend {
         return serials_[static_cast<size_t>(c)] == (voice >> 8) ? c : -1;
     }
 
+    AudioErrorSink logError_;
     std::vector<uint64_t> serials_;
 };
 
 }  // namespace
+}  // namespace engine
 
-std::unique_ptr<AudioBackend> OpenSdlMixerBackend(std::string& error) {
+extern "C" engine::AudioBackend* SkyOpenSdlMixerBackend(engine::AudioErrorSink logError,
+                                                        std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
+        *error = SDL_GetError();
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        error = Mix_GetError();
+        *error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(kChannels);
-    return std::make_unique<SdlMixerBackend>();
+    Mix_AllocateChannels(engine::kChannels);
+    return new engine::SdlMixerBackend(logError);
 }
-
-}  // namespace engine
