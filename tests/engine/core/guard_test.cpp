@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "../ui/ui_fixture.h"
+#include "ui_fixture.h"
 #include "engine/net/http.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
