@@ -91,6 +91,9 @@ class World {
     void Attach(GameObject* go, std::unique_ptr<Component> c, uint8_t mask);
     void Reparent(Transform& t, Transform* parent);
     size_t ObjectCount() const { return objects_.size(); }
+    // Destroy calls taken so far: a system that drops destroyed objects at once looks for them only
+    // when this moved.
+    uint64_t DestroysRequested() const { return destroysRequested_; }
 
     // Visits live objects of every loaded scene in hierarchy order (persistent scene last); stops
     // when fn returns true.
@@ -229,6 +232,7 @@ class World {
     std::vector<uint32_t> freeSlots_;
     size_t liveRoutines_ = 0;
     uint64_t routinesStarted_ = 0;
+    uint64_t destroysRequested_ = 0;
     std::vector<TaskRef> nextFrame_, nextFrameRun_;
     std::vector<TaskRef> endOfFrame_, endOfFrameRun_;
     std::vector<TaskRef> untils_;
