@@ -257,37 +257,33 @@ struct DirectRace {
     }
 };
 
-template <class Race>
-void RunRace(benchmark::State& state) {
+// Both versions in turn within each iteration, so that a busy machine slows them alike; the best
+// run of each counts.
+void BM_RacePhysics(benchmark::State& state) {
     LogCapture quiet;
     const Layout layout;
-    double best = 1e30;
-    int triggers = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto race = std::make_unique<Race>(layout);
-        state.ResumeTiming();
+    double bestEngine = 1e30, bestDirect = 1e30;
+    int enginePasses = 0, directPasses = 0;
+    auto timed = [&](auto& race, double& best) {
         const auto t0 = std::chrono::steady_clock::now();
-        race->Run();
+        race.Run();
         best = std::min(
             best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        triggers = race->TriggerEnters();
-        state.PauseTiming();
-        race.reset();
-        state.ResumeTiming();
+        return race.TriggerEnters();
+    };
+    for (auto _ : state) {
+        auto engineRace = std::make_unique<EngineRace>(layout);
+        enginePasses = timed(*engineRace, bestEngine);
+        engineRace.reset();
+        auto directRace = std::make_unique<DirectRace>(layout);
+        directPasses = timed(*directRace, bestDirect);
     }
-    state.counters["x_realtime"] = kSteps * kStep / best;
-    state.counters["trigger_enters"] = triggers;
+    state.counters["engine_x_realtime"] = kSteps * kStep / bestEngine;
+    state.counters["direct_x_realtime"] = kSteps * kStep / bestDirect;
+    state.counters["engine_trigger_enters"] = enginePasses;
+    state.counters["direct_trigger_enters"] = directPasses;
 }
-
-void BM_RacePhysics(benchmark::State& state) {
-    RunRace<EngineRace>(state);
-}
-void BM_RacePhysicsDirect(benchmark::State& state) {
-    RunRace<DirectRace>(state);
-}
-BENCHMARK(BM_RacePhysics)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RacePhysicsDirect)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RacePhysics)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -295,11 +291,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.Counter("BM_RacePhysics/iterations:5", "x_realtime");
-    const double direct = reporter.Counter("BM_RacePhysicsDirect/iterations:5", "x_realtime");
+    const char* run = "BM_RacePhysics/iterations:7";
+    const double ours = reporter.Counter(run, "engine_x_realtime");
+    const double direct = reporter.Counter(run, "direct_x_realtime");
     std::printf(
         "\nrace_physics: %.0f s of race, engine %.0fx real time, Bullet directly %.0fx: "
-        "engine / direct = %.2f (target >= 1.25)\n",
-        kSteps * kStep, ours, direct, ours > 0 && direct > 0 ? ours / direct : -1.0);
+        "engine / direct = %.2f (target >= 1.25); gate passes %.0f and %.0f\n",
+        kSteps * kStep, ours, direct, ours > 0 && direct > 0 ? ours / direct : -1.0,
+        reporter.Counter(run, "engine_trigger_enters"),
+        reporter.Counter(run, "direct_trigger_enters"));
     return 0;
 }

@@ -105,6 +105,11 @@ void Collider::EnsureShape() {
         }
     }
     shape->setUserPointer(this);
+    btVector3 lo, hi;
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
+    // Half the box's diagonal, with room for rounding in the callers' bounds.
+    constexpr float kBoundSlack = 1e-3f;
+    state_->boundRadius = 0.5f * (hi - lo).length() + kBoundSlack;
     state_->shape = std::move(shape);
 }
 

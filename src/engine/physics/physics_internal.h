@@ -75,6 +75,7 @@ struct ColliderState : TransformWatch {
     Rigidbody* body = nullptr;
     btTransform local = btTransform::getIdentity();  // collider frame in the body frame
     float innerRadius = 0.5f;                        // smallest half size, for swept tests
+    float boundRadius = 0.5f;  // reach from the shape's centre in any orientation
     glm::vec3 lastPos{0.0f};
     glm::quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
 };

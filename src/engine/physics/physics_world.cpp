@@ -72,6 +72,32 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
 }
 
+// Whether any object in play (not parked) has bounds meeting the box: a walk of the broadphase
+// trees that lets a probe far from everything skip the exact sweep and overlap tests.
+bool AnyInBox(const btDbvtBroadphase& bp, const btVector3& lo, const btVector3& hi) {
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    constexpr int kDepth = 64;
+    const btDbvtNode* stack[kDepth];
+    for (const btDbvt& tree : bp.m_sets) {
+        int n = 0;
+        if (tree.m_root) stack[n++] = tree.m_root;
+        while (n > 0) {
+            const btDbvtNode* node = stack[--n];
+            if (!Intersect(node->volume, box)) continue;
+            if (node->isleaf()) {
+                if (static_cast<const btBroadphaseProxy*>(node->data)->m_collisionFilterGroup != 0)
+                    return true;
+            } else if (n + 2 > kDepth) {
+                return true;  // deeper than any tree of a game's size: let the exact test decide
+            } else {
+                stack[n++] = node->childs[0];
+                stack[n++] = node->childs[1];
+            }
+        }
+    }
+    return false;
+}
+
 // Collects every object a shape sweep touches.
 struct SweepAll : btCollisionWorld::ConvexResultCallback {
     const btCollisionObject* skip = nullptr;
@@ -192,6 +218,20 @@ struct PhysicsWorld::Impl {
         events.reserve(64);
         delivering.reserve(64);
         scratch.reserve(64);
+        ReserveQueryManifolds();
+    }
+
+    // An overlap test makes and frees contact manifolds through the trigger dispatcher, whose
+    // list of them grows on first use: grown here once, for the few a test holds at a time.
+    void ReserveQueryManifolds() {
+        constexpr int kManifolds = 16;
+        btSphereShape ball(1.0f);
+        btCollisionObject a, b;
+        a.setCollisionShape(&ball);
+        b.setCollisionShape(&ball);
+        btPersistentManifold* made[kManifolds];
+        for (auto*& m : made) m = triggerDispatcher.getNewManifold(&a, &b);
+        for (auto* m : made) triggerDispatcher.releaseManifold(m);
     }
 
     // Pose of the collider's shape in the world, from its object's Transform.
@@ -841,6 +881,16 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
             bool touching = false;
             for (const Pair& p : triggerPairs)
                 if (p.a == c || p.b == c) touching = true;
+            if (!touching) {
+                // Nothing near the shape's whole path: no sweep, no overlap test.
+                const btVector3 from = (b.prev * s.local).getOrigin();
+                const btVector3 pad(s.boundRadius, s.boundRadius, s.boundRadius);
+                btVector3 lo = from, hi = from;
+                lo.setMin(w1.getOrigin());
+                hi.setMax(w1.getOrigin());
+                const auto& bp = &target == &triggers ? triggerBroadphase : broadphase;
+                if (!AnyInBox(bp, lo - pad, hi + pad)) return;
+            }
             if (moved) {
                 SweepAll sweep;
                 sweep.skip = b.body.get();
