@@ -65,6 +65,7 @@ void Collider::EnsureShape() {
     if (state_->shape && !state_->shapeStale && key == state_->shapeKey) return;
     state_->shapeKey = key;
     state_->shapeStale = false;
+    state_->shapeRenewed = true;
     std::unique_ptr<btConvexShape> shape;
     switch (d.type) {
         case ShapeDesc::Type::Box: {

@@ -55,7 +55,8 @@ struct ColliderState : TransformWatch {
     PhysicsWorld* world = nullptr;  // set while registered
     std::unique_ptr<btConvexShape> shape;
     ShapeKey shapeKey;
-    bool shapeStale = true;  // a size or shape field changed since the shape was made
+    bool shapeStale = true;     // a size or shape field changed since the shape was made
+    bool shapeRenewed = false;  // made since the own object last took it
     // Own object: static solid geometry, or any trigger (those live in the query-only world).
     std::unique_ptr<btCollisionObject> object;
     // Where the own object sits in a native world: kept there, filtered out, while the collider is

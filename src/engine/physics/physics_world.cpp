@@ -277,12 +277,16 @@ struct PhysicsWorld::Impl {
         const btTransform pose = ColliderPose(c);
         if (s.object) {
             Unpark(c);
-            s.object->setCollisionShape(s.shape.get());
-            s.object->setWorldTransform(pose);
             btBroadphaseProxy* proxy = s.object->getBroadphaseHandle();
             proxy->m_collisionFilterGroup = c.isTrigger() ? kTriggerGroup : kStaticGroup;
             proxy->m_collisionFilterMask = c.isTrigger() ? kTriggerMask : kStaticMask;
-            home.updateSingleAabb(s.object.get());
+            // Back where it was with the same shape, its broadphase entry still fits (refreshing
+            // it could move it between the broadphase's trees, which allocates).
+            if (s.shapeRenewed || !SameTransform(s.object->getWorldTransform(), pose)) {
+                s.object->setCollisionShape(s.shape.get());
+                s.object->setWorldTransform(pose);
+                home.updateSingleAabb(s.object.get());
+            }
         } else {
             s.object = std::make_unique<btCollisionObject>();
             s.object->setCollisionShape(s.shape.get());
@@ -298,6 +302,7 @@ struct PhysicsWorld::Impl {
             }
             s.home = &home;
         }
+        s.shapeRenewed = false;
         s.lastPos = c.transform().position();
         s.lastRot = c.transform().rotation();
         ReserveForStatics();
