@@ -31,14 +31,19 @@ constexpr btScalar kAngularDamping = 0.05f;
 // its mass (2/5 m r^2 is 0.1 m at r = 0.5, the default collider size).
 constexpr btScalar kBareBodyInertiaPerMass = 0.1f;
 // Continuous collision starts once a step moves the body by more than half its smallest half size
-// (a slower body cannot pass through anything in one step) and sweeps a sphere slightly inside
-// the shape, so that resting contacts do not stop it.
+// (a slower body still overlaps whatever it crosses, so the discrete test sees it) and sweeps a
+// sphere slightly inside the shape, so that a contact it rests against does not stop it.
 constexpr float kCcdThresholdPerRadius = 0.5f;
 constexpr float kCcdSweepRadiusPerRadius = 0.9f;
 // A single collider this close to the body's origin and frame is the body's shape itself, without
 // a compound around it.
 constexpr btScalar kSameOriginDistanceSq = 1e-12f;
 constexpr btScalar kSameFrameAngle = 1e-6f;
+// Directions shorter than this have none: a joint axis falls back to x, a query hits nothing.
+constexpr float kMinDirectionLength = 1e-6f;
+// A joint frame is built from its axis and a helper that must not be parallel to it: world up,
+// unless the axis is within about 25 degrees of it (|y| >= 0.9), then world x.
+constexpr float kNearlyVertical = 0.9f;
 
 // Broadphase filters of the own objects: static solids meet all but other statics; triggers are
 // queried by everything; a parked object (collider off) by nothing.
@@ -530,9 +535,9 @@ void PhysicsWorld::Impl::LinkJoint(Joint& j) {
     // Frame at the anchor with x along the axis.
     const Transform& t = j.transform();
     const glm::vec3 anchorWorld = t.TransformPoint(j.anchor_);
-    glm::vec3 axis = t.TransformDirection(glm::length(j.axis_) > 1e-6f ? glm::normalize(j.axis_)
-                                                                       : glm::vec3(1, 0, 0));
-    glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    glm::vec3 axis = t.TransformDirection(
+        glm::length(j.axis_) > kMinDirectionLength ? glm::normalize(j.axis_) : glm::vec3(1, 0, 0));
+    glm::vec3 helper = std::abs(axis.y) < kNearlyVertical ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
     const glm::vec3 yAxis = glm::normalize(glm::cross(helper, axis));
     const glm::vec3 zAxis = glm::cross(axis, yAxis);
     const btMatrix3x3 basis(axis.x, yAxis.x, zAxis.x, axis.y, yAxis.y, zAxis.y, axis.z, yAxis.z,
@@ -1075,7 +1080,7 @@ void FillHit(RaycastHit* hit, const btVector3& point, const btVector3& normal, f
 }
 
 bool CheckQuery(const char* what, const glm::vec3& direction, float& maxDistance) {
-    if (!(glm::length(direction) > 1e-6f) || !(maxDistance > 0)) {
+    if (!(glm::length(direction) > kMinDirectionLength) || !(maxDistance > 0)) {
         Log::Warning(std::string("Physics.") + what + ": zero-length query hits nothing");
         return false;
     }
