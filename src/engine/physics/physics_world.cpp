@@ -77,9 +77,11 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
 }
 
-// Whether any object in play (not parked) has bounds meeting the box: a walk of the broadphase
-// trees that lets a probe far from everything skip the exact sweep and overlap tests.
-bool AnyInBox(const btDbvtBroadphase& bp, const btVector3& lo, const btVector3& hi) {
+// Whether any object in play (not parked) that `counts` accepts has bounds meeting the box: a
+// walk of the broadphase trees that lets a query far from everything skip the exact tests.
+template <class Counts>
+bool AnyInBox(const btDbvtBroadphase& bp, const btVector3& lo, const btVector3& hi,
+              Counts&& counts) {
     const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     constexpr int kDepth = 64;
     const btDbvtNode* stack[kDepth];
@@ -90,8 +92,8 @@ bool AnyInBox(const btDbvtBroadphase& bp, const btVector3& lo, const btVector3& 
             const btDbvtNode* node = stack[--n];
             if (!Intersect(node->volume, box)) continue;
             if (node->isleaf()) {
-                if (static_cast<const btBroadphaseProxy*>(node->data)->m_collisionFilterGroup != 0)
-                    return true;
+                const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+                if (proxy->m_collisionFilterGroup != 0 && counts(*proxy)) return true;
             } else if (n + 2 > kDepth) {
                 return true;  // deeper than any tree of a game's size: let the exact test decide
             } else {
@@ -101,6 +103,17 @@ bool AnyInBox(const btDbvtBroadphase& bp, const btVector3& lo, const btVector3& 
         }
     }
     return false;
+}
+bool AnyInBox(const btDbvtBroadphase& bp, const btVector3& lo, const btVector3& hi) {
+    return AnyInBox(bp, lo, hi, [](const btBroadphaseProxy&) { return true; });
+}
+
+// How far a body's origin can travel in a step at most, from its speed and the forces on it (the
+// solver adds nothing else to a body that touches nothing and has no joint).
+btScalar MotionBound(const btRigidBody& body, btScalar dt) {
+    const btScalar accel =
+        body.getTotalForce().length() * body.getInvMass() + body.getGravity().length();
+    return (body.getLinearVelocity().length() + accel * dt) * dt;
 }
 
 // Collects every object a shape sweep touches.
@@ -215,7 +228,10 @@ struct PhysicsWorld::Impl {
     // Static colliders switched off, their objects kept in the native world for their return.
     std::vector<Collider*> parked;
     PhysicsWorld* owner = nullptr;
-    uint64_t destroysSeen = 0;  // the World's destroy count at the last purge
+    uint64_t destroysSeen = 0;
+    // Bodies stepping without continuous collision this step, with the threshold to give back.
+    std::vector<std::pair<btRigidBody*, btScalar>>
+        suspendedCcd;  // the World's destroy count at the last purge
 
     // Room for a busy step up front, so a race's steps don't allocate as contacts come and go.
     Impl() {
@@ -223,6 +239,7 @@ struct PhysicsWorld::Impl {
         events.reserve(64);
         delivering.reserve(64);
         scratch.reserve(64);
+        suspendedCcd.reserve(64);
         ReserveQueryManifolds();
     }
 
@@ -380,6 +397,8 @@ struct PhysicsWorld::Impl {
     void DetachCollider(Collider& c);
     void Purge(PhysicsWorld& self);
     void PrepareBodies(float dt);
+    void SuspendIdleCcd(float dt);
+    void ResumeCcd();
     void WriteBack();
     void SyncStatics();
     void FindTriggerPairs();
@@ -860,6 +879,61 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
     }
 }
 
+// Continuous collision costs two sweeps per fast body and step. A body with nothing within its
+// reach this step (no static geometry, no other body's reach, no joint) would find nothing in
+// them, so it takes this step without: the result is the same.
+void PhysicsWorld::Impl::SuspendIdleCcd(float dt) {
+    // Bullet's contact threshold and the tree's margins stay well inside this.
+    constexpr btScalar kReachSlack = 0.1f;
+    suspendedCcd.clear();
+    bool anyCcd = false;
+    for (Rigidbody* rb : bodies) {
+        BodyState& b = *rb->state_;
+        if (!b.inWorld) continue;
+        // A kinematic body's path is its own; near one, nobody skips anything.
+        if (rb->isKinematic_) return;
+        anyCcd = anyCcd || b.body->getCcdMotionThreshold() > 0;
+    }
+    if (!anyCcd) return;
+    for (Rigidbody* rb : bodies) {
+        BodyState& b = *rb->state_;
+        btRigidBody& body = *b.body;
+        if (!b.inWorld || body.getCcdMotionThreshold() <= 0 || !body.isActive()) continue;
+        if (body.getNumConstraintRefs() > 0 || b.solids.size() != 1) continue;
+        const btVector3& at = body.getWorldTransform().getOrigin();
+        const btScalar r =
+            std::max(b.solids[0]->state_->boundRadius, body.getCcdSweptSphereRadius());
+        const btScalar reach = MotionBound(body, dt) + r + kReachSlack;
+        const btVector3 pad(reach, reach, reach);
+        const btVector3 lo = at - pad, hi = at + pad;
+        auto isStatic = [](const btBroadphaseProxy& p) {
+            return static_cast<const btCollisionObject*>(p.m_clientObject)->isStaticObject();
+        };
+        if (AnyInBox(broadphase, lo, hi, isStatic)) continue;
+        bool near = false;
+        for (Rigidbody* other : bodies) {
+            BodyState& o = *other->state_;
+            if (other == rb || !o.inWorld) continue;
+            btVector3 olo, ohi;
+            o.body->getCollisionShape()->getAabb(o.body->getWorldTransform(), olo, ohi);
+            const btScalar m = MotionBound(*o.body, dt) + kReachSlack;
+            const btVector3 opad(m, m, m);
+            if (TestAabbAgainstAabb2(lo, hi, olo - opad, ohi + opad)) {
+                near = true;
+                break;
+            }
+        }
+        if (near) continue;
+        suspendedCcd.push_back({&body, body.getCcdMotionThreshold()});
+        body.setCcdMotionThreshold(0);
+    }
+}
+
+void PhysicsWorld::Impl::ResumeCcd() {
+    for (const auto& [body, threshold] : suspendedCcd) body->setCcdMotionThreshold(threshold);
+    suspendedCcd.clear();
+}
+
 void PhysicsWorld::Impl::WriteBack() {
     for (Rigidbody* rb : bodies) {
         BodyState& b = *rb->state_;
@@ -1059,7 +1133,9 @@ void PhysicsWorld::OnFixedStep(float dt) {
     m.Purge(*this);
     m.SyncStatics();
     m.PrepareBodies(dt);
+    m.SuspendIdleCcd(dt);
     m.world.stepSimulation(dt, 0, dt);
+    m.ResumeCcd();
     m.WriteBack();
     m.FindTriggerPairs();
     m.FindContacts();

@@ -736,3 +736,20 @@ TEST_F(PhysicsTest, ColliderChangedWhileOffComesBackChanged) {
         EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
     }
 }
+
+// Two fast racers flying at each other from far apart meet instead of passing through: each
+// keeps its continuous collision once the other comes within reach.
+TEST_F(PhysicsTest, FastRacersHeadOnMeet) {
+    for (float speed : {50.0f, 150.0f}) {
+        SCOPED_TRACE("speed " + std::to_string(speed));
+        GameObject* a = MakeRacer(speed, {0, 0, 0});
+        GameObject* b = MakeRacer(-speed, {0, 0, 60});
+        RunFor(1.0);
+        EXPECT_LT(a->transform().position().z, b->transform().position().z);
+        EXPECT_EQ(a->GetComponent<Recorder>()->collisions, std::vector<std::string>{"Player"});
+        EXPECT_EQ(b->GetComponent<Recorder>()->collisions, std::vector<std::string>{"Player"});
+        Destroy(a);
+        Destroy(b);
+        RunFrames(1);
+    }
+}
