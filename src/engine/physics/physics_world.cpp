@@ -228,10 +228,9 @@ struct PhysicsWorld::Impl {
     // Static colliders switched off, their objects kept in the native world for their return.
     std::vector<Collider*> parked;
     PhysicsWorld* owner = nullptr;
-    uint64_t destroysSeen = 0;
+    uint64_t destroysSeen = 0;  // the World's destroy count at the last purge
     // Bodies stepping without continuous collision this step, with the threshold to give back.
-    std::vector<std::pair<btRigidBody*, btScalar>>
-        suspendedCcd;  // the World's destroy count at the last purge
+    std::vector<std::pair<btRigidBody*, btScalar>> suspendedCcd;
 
     // Room for a busy step up front, so a race's steps don't allocate as contacts come and go.
     Impl() {
