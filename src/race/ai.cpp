@@ -13,6 +13,8 @@ using namespace engine;
 
 void AI::Start() {
     Passed.clear();
+    // One entry per gate at most: room for all of them now, so passing one allocates nothing.
+    if (TheGameManager* gm = TheGameManager::Instance()) Passed.reserve(gm->P_Triggers.size());
     SplineController = GetComponent<SplineFollower>();
     Anim = nullptr;
     for (Transform* child : transform().children())

@@ -37,12 +37,22 @@ void Component::StopCoroutine(Coroutine routine) {
 
 void Component::StopCoroutine(std::string_view name) {
     RoutineScheduler& routines = World::Current().routines();
-    // Copy: stopping may run destructors that start routines on this component.
-    std::vector<TaskRef> refs = routines_;
-    for (const TaskRef& r : refs) {
+    // The matches are gathered first: stopping may run destructors that start routines on this
+    // component. A few fit on the stack, so that stopping a routine by name allocates nothing.
+    constexpr size_t kOnStack = 8;
+    TaskRef found[kOnStack];
+    size_t count = 0;
+    std::vector<TaskRef> more;
+    for (const TaskRef& r : routines_) {
         const std::string* n = routines.Name(r);
-        if (n && *n == name) routines.Stop(r);
+        if (!n || *n != name) continue;
+        if (count < kOnStack)
+            found[count++] = r;
+        else
+            more.push_back(r);
     }
+    for (size_t i = 0; i < count; ++i) routines.Stop(found[i]);
+    for (const TaskRef& r : more) routines.Stop(r);
 }
 
 void Component::StopAllCoroutines() {

@@ -26,10 +26,58 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const glm::vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Changed();
 }
 
 void Transform::SetRotation(const glm::quat& r) {
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * r : r;
+    Changed();
+}
+
+Transform::~Transform() {
+    // The watchers outlive nothing here; they only learn that they watch no more.
+    for (TransformWatch* w = watches_; w;) {
+        TransformWatch* next = w->next_;
+        w->watched_ = nullptr;
+        w->next_ = nullptr;
+        w = next;
+    }
+}
+
+void Transform::AddWatch(TransformWatch& w) {
+    if (w.watched_ == this) return;
+    if (w.watched_) w.watched_->RemoveWatch(w);
+    w.watched_ = this;
+    w.next_ = watches_;
+    watches_ = &w;
+    CountWatches(this, 1);
+}
+
+void Transform::RemoveWatch(TransformWatch& w) {
+    if (w.watched_ != this) return;
+    for (TransformWatch** link = &watches_; *link; link = &(*link)->next_) {
+        if (*link != &w) continue;
+        *link = w.next_;
+        break;
+    }
+    w.watched_ = nullptr;
+    w.next_ = nullptr;
+    CountWatches(this, -1);
+}
+
+void Transform::CountWatches(Transform* from, int delta) {
+    for (Transform* t = from; t; t = t->parent_) t->watchedBelow_ += delta;
+}
+
+void Transform::NotifyChanged() {
+    int own = 0;
+    for (TransformWatch* w = watches_; w; w = w->next_) {
+        ++own;
+        w->OnTransformChanged();
+    }
+    if (own == watchedBelow_) return;
+    for (Transform* child : children_)
+        if (child->watchedBelow_) child->NotifyChanged();
 }
 
 namespace {
@@ -72,7 +120,7 @@ void Transform::SetEulerAngles(const glm::vec3& d) {
     SetRotation(FromEuler(d));
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) {
-    localRotation_ = FromEuler(d);
+    SetLocalRotation(FromEuler(d));
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
@@ -101,7 +149,7 @@ void Transform::Translate(const glm::vec3& delta, bool relativeToSelf) {
 void Transform::Rotate(const glm::vec3& eulerDegrees, bool relativeToSelf) {
     const glm::quat q = FromEuler(eulerDegrees);
     if (relativeToSelf)
-        localRotation_ = localRotation_ * q;
+        SetLocalRotation(localRotation_ * q);
     else
         SetRotation(q * rotation());
 }
@@ -118,7 +166,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::vec3 pos = position();
     const glm::quat rot = rotation();
     const glm::vec3 scale = lossyScale();
+    // The watches below move with this subtree from the old parents' counts to the new ones'.
+    const int watched = watchedBelow_;
+    if (watched) CountWatches(parent_, -watched);
     World::Current().Reparent(*this, parent);
+    if (watched) CountWatches(parent_, watched);
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
@@ -126,6 +178,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return b == 0.0f ? a : a / b; };
         localScale_ = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
     }
+    Changed();
 }
 
 Transform* Transform::root() {

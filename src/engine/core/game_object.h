@@ -13,20 +13,52 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+// Told when a Transform's place in the world may have changed: a write to it or to one of its
+// parents, or a new parent. A system that mirrors a few transforms (static physics shapes) keeps
+// one per transform instead of comparing all of them every step. Intrusive, so watching allocates
+// nothing.
+class TransformWatch {
+  public:
+    virtual void OnTransformChanged() = 0;
+    bool Watching() const { return watched_ != nullptr; }
+
+  protected:
+    TransformWatch() = default;
+    ~TransformWatch() = default;
+
+  private:
+    friend class Transform;
+    Transform* watched_ = nullptr;
+    TransformWatch* next_ = nullptr;
+};
 
 // Position, rotation and scale relative to the parent; world values are derived on demand.
 class Transform {
   public:
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *gameObject_; }
 
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& r) { localRotation_ = r; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Changed();
+    }
+    void SetLocalRotation(const glm::quat& r) {
+        localRotation_ = r;
+        Changed();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Changed();
+    }
 
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -70,15 +102,29 @@ class Transform {
     void SetAsLastSibling();
     bool IsChildOf(const Transform& other) const;
 
+    // A watch hears of every change to this transform's world pose until removed (or until the
+    // transform goes). One watch watches one transform at a time.
+    void AddWatch(TransformWatch& w);
+    void RemoveWatch(TransformWatch& w);
+
   private:
     friend class GameObject;
     friend class World;
+    // One test on the hot path: only transforms with a watch at or below them do more.
+    void Changed() {
+        if (watchedBelow_) NotifyChanged();
+    }
+    void NotifyChanged();
+    void CountWatches(Transform* from, int delta);
+
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    TransformWatch* watches_ = nullptr;
+    int watchedBelow_ = 0;  // watches on this transform and its descendants
 };
 
 class GameObject : public Object {

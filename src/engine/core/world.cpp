@@ -329,6 +329,7 @@ void World::ForEachObject(bool includeInactive, const std::function<bool(GameObj
 
 void World::DestroyComponent(Component* c) {
     if (c == nullptr || c->IsDestroying()) return;
+    ++destroysRequested_;
     routines_.StopOwned(c);
     invokes_.Cancel(c, nullptr);
     const bool wasEnabled = c->enabledState_;
@@ -343,6 +344,7 @@ void World::DestroyComponent(Component* c) {
 
 void World::DestroyObject(GameObject* go) {
     if (go == nullptr || go->IsDestroying()) return;
+    ++destroysRequested_;
     // Mark the whole tree first so nothing in it is found or called back from here on.
     std::vector<GameObject*> tree;
     go->Walk(true, [&](GameObject& g) {

@@ -97,6 +97,9 @@ class World {
     void Attach(GameObject* go, std::unique_ptr<Component> c, uint8_t mask);
     void Reparent(Transform& t, Transform* parent);
     size_t ObjectCount() const { return objects_.size(); }
+    // Destroy calls taken so far: a system that drops destroyed objects at once looks for them only
+    // when this moved.
+    uint64_t DestroysRequested() const { return destroysRequested_; }
 
     // Visits live objects of every loaded scene in hierarchy order (persistent scene last); stops
     // when fn returns true.
@@ -175,6 +178,7 @@ class World {
 
     RoutineScheduler routines_{time_, *clock_};
     InvokeScheduler invokes_{time_};
+    uint64_t destroysRequested_ = 0;
 
     std::unordered_map<std::type_index, WorldSystem*> systems_;
     std::vector<std::unique_ptr<WorldSystem>> systemOrder_;

@@ -9,10 +9,13 @@
 
 namespace engine {
 
-Collider::Collider() : state_(std::make_unique<ColliderState>()) {}
+Collider::Collider() : state_(std::make_unique<ColliderState>()) {
+    state_->owner = this;
+}
 
 Collider::~Collider() {
     if (state_->world) state_->world->RemoveCollider(*this);
+    if (state_->parkedIn) state_->parkedIn->ReleaseCollider(*this);
 }
 
 void Collider::OnEnable() {
@@ -47,25 +50,33 @@ void Collider::SetCenter(const glm::vec3& center) {
 }
 
 void Collider::Rebuild() {
-    PhysicsWorld* w = state_->world;
-    if (w) {
-        // Registration makes the shape again at the object's current scale.
+    state_->shapeStale = true;
+    // Off the world, the shape is made when the collider next enters it.
+    if (PhysicsWorld* w = state_->world) {
         w->RemoveCollider(*this);
         w->AddCollider(*this);
-        return;
     }
+}
+
+void Collider::EnsureShape() {
     const ShapeDesc d = Describe();
     const glm::vec3 scale = glm::abs(transform().lossyScale());
+    const ShapeKey key{static_cast<int>(d.type), d.halfExtents, d.radius, d.height, d.axis, scale};
+    if (state_->shape && !state_->shapeStale && key == state_->shapeKey) return;
+    state_->shapeKey = key;
+    state_->shapeStale = false;
+    state_->shapeRenewed = true;
     std::unique_ptr<btConvexShape> shape;
     switch (d.type) {
         case ShapeDesc::Type::Box: {
-            const glm::vec3 h = glm::max(d.halfExtents * scale, glm::vec3(1e-4f));
+            const glm::vec3 h = glm::max(d.halfExtents * scale, glm::vec3(kMinShapeExtent));
             shape = std::make_unique<btBoxShape>(ToBt(h));
             state_->innerRadius = std::min({h.x, h.y, h.z});
             break;
         }
         case ShapeDesc::Type::Sphere: {
-            const float r = std::max(d.radius * std::max({scale.x, scale.y, scale.z}), 1e-4f);
+            const float r =
+                std::max(d.radius * std::max({scale.x, scale.y, scale.z}), kMinShapeExtent);
             shape = std::make_unique<btSphereShape>(r);
             state_->innerRadius = r;
             break;
@@ -75,7 +86,7 @@ void Collider::Rebuild() {
             const int a = std::clamp(d.axis, 0, 2);
             const float along = scale[a];
             const float across = std::max(scale[(a + 1) % 3], scale[(a + 2) % 3]);
-            const float r = std::max(d.radius * across, 1e-4f);
+            const float r = std::max(d.radius * across, kMinShapeExtent);
             const float h = std::max(d.height * along, 0.0f);
             if (a == 0)
                 shape = std::make_unique<btCapsuleShapeX>(r, h);
@@ -87,14 +98,19 @@ void Collider::Rebuild() {
             break;
         }
         case ShapeDesc::Type::Cylinder: {
-            const float r = std::max(d.radius * std::max(scale.x, scale.z), 1e-4f);
-            const float h = std::max(d.height * 0.5f * scale.y, 1e-4f);
+            const float r = std::max(d.radius * std::max(scale.x, scale.z), kMinShapeExtent);
+            const float h = std::max(d.height * 0.5f * scale.y, kMinShapeExtent);
             shape = std::make_unique<btCylinderShape>(btVector3(r, h, r));
             state_->innerRadius = std::min(r, h);
             break;
         }
     }
     shape->setUserPointer(this);
+    btVector3 lo, hi;
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
+    // Half the box's diagonal, with room for rounding in the callers' bounds.
+    constexpr float kBoundSlack = 1e-3f;
+    state_->boundRadius = 0.5f * (hi - lo).length() + kBoundSlack;
     state_->shape = std::move(shape);
 }
 
@@ -102,7 +118,7 @@ void Collider::Rebuild() {
 
 void BoxCollider::SetSize(const glm::vec3& size) {
     size_ = glm::abs(size);
-    if (InWorld()) Rebuild();
+    Rebuild();
 }
 
 Collider::ShapeDesc BoxCollider::Describe() const {
@@ -114,7 +130,7 @@ Collider::ShapeDesc BoxCollider::Describe() const {
 
 void SphereCollider::SetRadius(float radius) {
     radius_ = std::abs(radius);
-    if (InWorld()) Rebuild();
+    Rebuild();
 }
 
 Collider::ShapeDesc SphereCollider::Describe() const {
@@ -126,17 +142,17 @@ Collider::ShapeDesc SphereCollider::Describe() const {
 
 void CapsuleCollider::SetRadius(float radius) {
     radius_ = std::abs(radius);
-    if (InWorld()) Rebuild();
+    Rebuild();
 }
 
 void CapsuleCollider::SetHeight(float height) {
     height_ = std::abs(height);
-    if (InWorld()) Rebuild();
+    Rebuild();
 }
 
 void CapsuleCollider::SetDirection(Direction direction) {
     direction_ = direction;
-    if (InWorld()) Rebuild();
+    Rebuild();
 }
 
 Collider::ShapeDesc CapsuleCollider::Describe() const {
@@ -155,12 +171,12 @@ namespace engine {
 
 void CylinderCollider::SetRadius(float radius) {
     radius_ = std::abs(radius);
-    if (InWorld()) Rebuild();
+    Rebuild();
 }
 
 void CylinderCollider::SetHeight(float height) {
     height_ = std::abs(height);
-    if (InWorld()) Rebuild();
+    Rebuild();
 }
 
 Collider::ShapeDesc CylinderCollider::Describe() const {

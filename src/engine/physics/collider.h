@@ -41,10 +41,13 @@ class Collider : public Component {
         int axis = 1;
     };
     virtual ShapeDesc Describe() const = 0;
-    // Re-creates the shape after a size change.
+    // Called after a size or shape change: the next shape is made from the fields.
     void Rebuild();
 
   private:
+    // Makes the shape, unless the one at hand fits the fields and the object's scale.
+    void EnsureShape();
+
     friend class PhysicsWorld;
     friend class Rigidbody;
     bool isTrigger_ = false;

@@ -23,6 +23,35 @@ namespace {
 constexpr btScalar kTouchDistance = 0.01f;
 // Longest query ray; an "infinite" ray is cut here to keep precision.
 constexpr float kMaxQueryDistance = 100000.0f;
+constexpr float kEarthGravity = 9.81f;
+// A little spin damping keeps a tumbling body from spinning for ever (the simulation has no air);
+// motion is left undamped, so a racer's speed is what the game sets.
+constexpr btScalar kLinearDamping = 0.0f;
+constexpr btScalar kAngularDamping = 0.05f;
+// A dynamic body without solid colliders still needs an inertia to turn: that of a small ball of
+// its mass (2/5 m r^2 is 0.1 m at r = 0.5, the default collider size).
+constexpr btScalar kBareBodyInertiaPerMass = 0.1f;
+// Continuous collision starts once a step moves the body by more than half its smallest half size
+// (a slower body still overlaps whatever it crosses, so the discrete test sees it) and sweeps a
+// sphere slightly inside the shape, so that a contact it rests against does not stop it.
+constexpr float kCcdThresholdPerRadius = 0.5f;
+constexpr float kCcdSweepRadiusPerRadius = 0.9f;
+// A single collider this close to the body's origin and frame is the body's shape itself, without
+// a compound around it.
+constexpr btScalar kSameOriginDistanceSq = 1e-12f;
+constexpr btScalar kSameFrameAngle = 1e-6f;
+// Directions shorter than this have none: a joint axis falls back to x, a query hits nothing.
+constexpr float kMinDirectionLength = 1e-6f;
+// A joint frame is built from its axis and a helper that must not be parallel to it: world up,
+// unless the axis is within about 25 degrees of it (|y| >= 0.9), then world x.
+constexpr float kNearlyVertical = 0.9f;
+
+// Broadphase filters of the own objects: static solids meet all but other statics; triggers are
+// queried by everything; a parked object (collider off) by nothing.
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kStaticMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+constexpr int kTriggerGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kTriggerMask = btBroadphaseProxy::AllFilter;
 
 // The collider a native hit belongs to: every shape carries its collider, and a compound's child
 // is found by its index.
@@ -47,6 +76,45 @@ glm::vec3 BodyVelocity(const Collider* c) {
 
 bool SameTransform(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
+
+// Whether any object in play (not parked) that `counts` accepts has bounds meeting the box: a
+// walk of the broadphase trees that lets a query far from everything skip the exact tests.
+template <class Counts>
+bool AnyInBox(const btDbvtBroadphase& bp, const btVector3& lo, const btVector3& hi,
+              Counts&& counts) {
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    constexpr int kDepth = 64;
+    const btDbvtNode* stack[kDepth];
+    for (const btDbvt& tree : bp.m_sets) {
+        int n = 0;
+        if (tree.m_root) stack[n++] = tree.m_root;
+        while (n > 0) {
+            const btDbvtNode* node = stack[--n];
+            if (!Intersect(node->volume, box)) continue;
+            if (node->isleaf()) {
+                const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+                if (proxy->m_collisionFilterGroup != 0 && counts(*proxy)) return true;
+            } else if (n + 2 > kDepth) {
+                return true;  // deeper than any tree of a game's size: let the exact test decide
+            } else {
+                stack[n++] = node->childs[0];
+                stack[n++] = node->childs[1];
+            }
+        }
+    }
+    return false;
+}
+bool AnyInBox(const btDbvtBroadphase& bp, const btVector3& lo, const btVector3& hi) {
+    return AnyInBox(bp, lo, hi, [](const btBroadphaseProxy&) { return true; });
+}
+
+// How far a body's origin can travel in a step at most, from its speed and the forces on it (the
+// solver adds nothing else to a body that touches nothing and has no joint).
+btScalar MotionBound(const btRigidBody& body, btScalar dt) {
+    const btScalar accel =
+        body.getTotalForce().length() * body.getInvMass() + body.getGravity().length();
+    return (body.getLinearVelocity().length() + accel * dt) * dt;
 }
 
 // Collects every object a shape sweep touches.
@@ -166,6 +234,14 @@ struct PhysicsWorld::Impl {
     std::vector<Pending> delivering;  // the batch being delivered; swapped with events
     std::vector<Collider*> scratch;
     std::vector<Pair> nextPairs;
+    // Static colliders whose Transform changed since the last step; the others are not visited.
+    std::vector<ColliderState*> movedStatics;
+    // Static colliders switched off, their objects kept in the native world for their return.
+    std::vector<Collider*> parked;
+    PhysicsWorld* owner = nullptr;
+    uint64_t destroysSeen = 0;  // the World's destroy count at the last purge
+    // Bodies stepping without continuous collision this step, with the threshold to give back.
+    std::vector<std::pair<btRigidBody*, btScalar>> suspendedCcd;
 
     // Room for a busy step up front, so a race's steps don't allocate as contacts come and go.
     Impl() {
@@ -173,6 +249,21 @@ struct PhysicsWorld::Impl {
         events.reserve(64);
         delivering.reserve(64);
         scratch.reserve(64);
+        suspendedCcd.reserve(64);
+        ReserveQueryManifolds();
+    }
+
+    // An overlap test makes and frees contact manifolds through the trigger dispatcher, whose
+    // list of them grows on first use: grown here once, for the few a test holds at a time.
+    void ReserveQueryManifolds() {
+        constexpr int kManifolds = 16;
+        btSphereShape ball(1.0f);
+        btCollisionObject a, b;
+        a.setCollisionShape(&ball);
+        b.setCollisionShape(&ball);
+        btPersistentManifold* made[kManifolds];
+        for (auto*& m : made) m = triggerDispatcher.getNewManifold(&a, &b);
+        for (auto* m : made) triggerDispatcher.releaseManifold(m);
     }
 
     // Pose of the collider's shape in the world, from its object's Transform.
@@ -202,35 +293,95 @@ struct PhysicsWorld::Impl {
         std::erase_if(contactPairs, has);
     }
 
+    // Room for every static collider in the lists a step or a switch fills, grown only when
+    // colliders are added beyond any count seen so far.
+    void ReserveForStatics() {
+        const size_t n = colliders.size() + parked.size();
+        if (movedStatics.capacity() < n) movedStatics.reserve(2 * n);
+        if (parked.capacity() < n) parked.reserve(2 * n);
+    }
+
     void AddStaticObject(Collider& c) {
         ColliderState& s = *c.state_;
         s.body = nullptr;
-        s.object = std::make_unique<btCollisionObject>();
-        s.object->setCollisionShape(s.shape.get());
-        s.object->setWorldTransform(ColliderPose(c));
+        btCollisionWorld& home = c.isTrigger() ? triggers : world;
+        if (s.object && s.home != &home) ReleaseObject(c);  // parked in the other world
+        const btTransform pose = ColliderPose(c);
+        if (s.object) {
+            Unpark(c);
+            btBroadphaseProxy* proxy = s.object->getBroadphaseHandle();
+            proxy->m_collisionFilterGroup = c.isTrigger() ? kTriggerGroup : kStaticGroup;
+            proxy->m_collisionFilterMask = c.isTrigger() ? kTriggerMask : kStaticMask;
+            // Back where it was with the same shape, its broadphase entry still fits (refreshing
+            // it could move it between the broadphase's trees, which allocates).
+            if (s.shapeRenewed || !SameTransform(s.object->getWorldTransform(), pose)) {
+                s.object->setCollisionShape(s.shape.get());
+                s.object->setWorldTransform(pose);
+                home.updateSingleAabb(s.object.get());
+            }
+        } else {
+            s.object = std::make_unique<btCollisionObject>();
+            s.object->setCollisionShape(s.shape.get());
+            s.object->setWorldTransform(pose);
+            if (c.isTrigger()) {
+                s.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+                triggers.addCollisionObject(s.object.get(), kTriggerGroup, kTriggerMask);
+            } else {
+                s.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                // Asleep: the step skips its bounds; SyncStatics refreshes them when it moves.
+                s.object->setActivationState(ISLAND_SLEEPING);
+                world.addCollisionObject(s.object.get(), kStaticGroup, kStaticMask);
+            }
+            s.home = &home;
+        }
+        s.shapeRenewed = false;
         s.lastPos = c.transform().position();
         s.lastRot = c.transform().rotation();
-        if (c.isTrigger()) {
-            s.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            triggers.addCollisionObject(s.object.get());
-        } else {
-            s.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            // Asleep: the step skips its bounds; SyncStatics refreshes them when it moves.
-            s.object->setActivationState(ISLAND_SLEEPING);
-            world.addCollisionObject(
-                s.object.get(), btBroadphaseProxy::StaticFilter,
-                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        ReserveForStatics();
+        s.movedList = &movedStatics;
+        c.transform().AddWatch(s);
+    }
+
+    // Takes a static collider out of play. Its object stays in the native world with filters
+    // that nothing passes, so that a checkpoint switched back on costs no allocation.
+    void ParkStaticObject(Collider& c) {
+        ColliderState& s = *c.state_;
+        if (!s.object) return;
+        StopWatching(s);
+        btBroadphaseProxy* proxy = s.object->getBroadphaseHandle();
+        proxy->m_collisionFilterGroup = 0;
+        proxy->m_collisionFilterMask = 0;
+        if (!c.isTrigger())
+            world.getPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+        s.parkedIn = owner;
+        parked.push_back(&c);
+    }
+
+    void StopWatching(ColliderState& s) {
+        if (s.Watching()) s.owner->transform().RemoveWatch(s);
+        s.movedList = nullptr;
+        if (s.queued) {
+            std::erase(movedStatics, &s);
+            s.queued = false;
         }
     }
 
-    void RemoveStaticObject(Collider& c) {
+    void Unpark(Collider& c) {
         ColliderState& s = *c.state_;
+        if (!s.parkedIn) return;
+        s.parkedIn = nullptr;
+        std::erase(parked, &c);
+    }
+
+    // Removes the collider's own object from the native world for good.
+    void ReleaseObject(Collider& c) {
+        ColliderState& s = *c.state_;
+        Unpark(c);
+        StopWatching(s);
         if (!s.object) return;
-        if (c.isTrigger())
-            triggers.removeCollisionObject(s.object.get());
-        else
-            world.removeCollisionObject(s.object.get());
+        if (s.home) s.home->removeCollisionObject(s.object.get());
         s.object.reset();
+        s.home = nullptr;
     }
 
     // Moves the body's trigger objects to where the body is.
@@ -248,10 +399,16 @@ struct PhysicsWorld::Impl {
     void LinkJoint(Joint& j);
     void UnlinkJoint(Joint& j);
     void RebuildBody(Rigidbody& rb);
+    bool BuildBodyShape(BodyState& b);  // true when the body's shape is its one collider's
+    void ApplyMass(Rigidbody& rb, btRigidBody& body);
+    void ApplyFreedom(Rigidbody& rb, btRigidBody& body);
+    void ApplyContinuous(Rigidbody& rb, btRigidBody& body, bool single);
     void AttachCollider(Rigidbody& rb, Collider& c);
     void DetachCollider(Collider& c);
     void Purge(PhysicsWorld& self);
     void PrepareBodies(float dt);
+    void SuspendIdleCcd(float dt);
+    void ResumeCcd();
     void WriteBack();
     void SyncStatics();
     void FindTriggerPairs();
@@ -265,33 +422,46 @@ struct PhysicsWorld::Impl {
 void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
     BodyState& b = *rb.state_;
     btRigidBody& body = *b.body;
-    const bool wasIn = b.inWorld;
-    if (wasIn) {
+    if (b.inWorld) {
         UnlinkJoints(rb);
         world.removeRigidBody(&body);
     }
-
     for (Collider* c : b.solids) c->state_->local = LocalToBody(rb, *c);
     for (Collider* c : b.triggers) c->state_->local = LocalToBody(rb, *c);
 
-    btCollisionShape* shape = nullptr;
+    const bool single = BuildBodyShape(b);
+    ApplyMass(rb, body);
+    ApplyFreedom(rb, body);
+    ApplyContinuous(rb, body, single);
+
+    world.addRigidBody(&body);
+    if (!rb.useGravity_) body.setGravity(btVector3(0, 0, 0));
+    b.inWorld = true;
+    PlaceBodyTriggers(b);
+    LinkJoints(rb);
+}
+
+bool PhysicsWorld::Impl::BuildBodyShape(BodyState& b) {
+    btRigidBody& body = *b.body;
     b.compound.reset();
     const bool single = b.solids.size() == 1 &&
-                        b.solids[0]->state_->local.getOrigin().length2() < 1e-12f &&
-                        b.solids[0]->state_->local.getRotation().getAngle() < 1e-6f;
+                        b.solids[0]->state_->local.getOrigin().length2() < kSameOriginDistanceSq &&
+                        b.solids[0]->state_->local.getRotation().getAngle() < kSameFrameAngle;
     if (b.solids.empty()) {
         if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
-        shape = b.empty.get();
+        body.setCollisionShape(b.empty.get());
     } else if (single) {
-        shape = b.solids[0]->state_->shape.get();
+        body.setCollisionShape(b.solids[0]->state_->shape.get());
     } else {
         b.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.solids.size()));
         for (Collider* c : b.solids)
             b.compound->addChildShape(c->state_->local, c->state_->shape.get());
-        shape = b.compound.get();
+        body.setCollisionShape(b.compound.get());
     }
-    body.setCollisionShape(shape);
+    return single;
+}
 
+void PhysicsWorld::Impl::ApplyMass(Rigidbody& rb, btRigidBody& body) {
     int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
     if (rb.isKinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
@@ -300,11 +470,11 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
         body.setActivationState(DISABLE_DEACTIVATION);
     } else {
         btVector3 inertia(0, 0, 0);
-        const btScalar mass = std::max(rb.mass_, 1e-4f);
-        if (b.solids.empty())
-            inertia = btVector3(1, 1, 1) * (0.1f * mass);
+        const btScalar mass = std::max(rb.mass_, kMinMass);
+        if (rb.state_->solids.empty())
+            inertia = btVector3(1, 1, 1) * (kBareBodyInertiaPerMass * mass);
         else
-            shape->calculateLocalInertia(mass, inertia);
+            body.getCollisionShape()->calculateLocalInertia(mass, inertia);
         body.setMassProps(mass, inertia);
         if (body.getActivationState() == DISABLE_DEACTIVATION)
             body.forceActivationState(ACTIVE_TAG);
@@ -315,38 +485,37 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
     int bodyFlags = body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
     if (!rb.useGravity_) bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
     body.setFlags(bodyFlags);
+}
 
+void PhysicsWorld::Impl::ApplyFreedom(Rigidbody& rb, btRigidBody& body) {
     const uint32_t k = rb.constraints_;
     body.setLinearFactor(btVector3(k & kFreezePositionX ? 0 : 1, k & kFreezePositionY ? 0 : 1,
                                    k & kFreezePositionZ ? 0 : 1));
     body.setAngularFactor(btVector3(k & kFreezeRotationX ? 0 : 1, k & kFreezeRotationY ? 0 : 1,
                                     k & kFreezeRotationZ ? 0 : 1));
+}
 
+void PhysicsWorld::Impl::ApplyContinuous(Rigidbody& rb, btRigidBody& body, bool single) {
+    BodyState& b = *rb.state_;
     body.setCcdMotionThreshold(0);
     body.setCcdSweptSphereRadius(0);
-    if (rb.detection_ == CollisionDetectionMode::Continuous && !b.solids.empty()) {
-        if (single) {
-            const float r = b.solids[0]->state_->innerRadius;
-            body.setCcdMotionThreshold(r * 0.5f);
-            body.setCcdSweptSphereRadius(r * 0.9f);
-        } else if (!b.warnedCompoundCcd) {
-            b.warnedCompoundCcd = true;
-            Log::Warning("Rigidbody on '" + rb.gameObject().name() +
-                         "': continuous collision needs a single collider at the body's centre; "
-                         "using discrete collision");
-        }
+    if (rb.detection_ != CollisionDetectionMode::Continuous || b.solids.empty()) return;
+    if (single) {
+        const float r = b.solids[0]->state_->innerRadius;
+        body.setCcdMotionThreshold(r * kCcdThresholdPerRadius);
+        body.setCcdSweptSphereRadius(r * kCcdSweepRadiusPerRadius);
+    } else if (!b.warnedCompoundCcd) {
+        b.warnedCompoundCcd = true;
+        Log::Warning("Rigidbody on '" + rb.gameObject().name() +
+                     "': continuous collision needs a single collider at the body's centre; "
+                     "using discrete collision");
     }
-
-    world.addRigidBody(&body);
-    if (!rb.useGravity_) body.setGravity(btVector3(0, 0, 0));
-    b.inWorld = true;
-    PlaceBodyTriggers(b);
-    LinkJoints(rb);
 }
 
 void PhysicsWorld::Impl::AttachCollider(Rigidbody& rb, Collider& c) {
     BodyState& b = *rb.state_;
     ColliderState& s = *c.state_;
+    if (s.object) ReleaseObject(c);  // parked as static geometry before
     s.body = &rb;
     s.local = LocalToBody(rb, c);
     if (c.isTrigger()) {
@@ -354,7 +523,8 @@ void PhysicsWorld::Impl::AttachCollider(Rigidbody& rb, Collider& c) {
         s.object->setCollisionShape(s.shape.get());
         s.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
         s.object->setWorldTransform(ColliderPose(c));
-        triggers.addCollisionObject(s.object.get());
+        triggers.addCollisionObject(s.object.get(), kTriggerGroup, kTriggerMask);
+        s.home = &triggers;
         b.triggers.push_back(&c);
     } else {
         b.solids.push_back(&c);
@@ -365,13 +535,12 @@ void PhysicsWorld::Impl::DetachCollider(Collider& c) {
     ColliderState& s = *c.state_;
     Rigidbody* rb = s.body;
     if (!rb) {
-        RemoveStaticObject(c);
+        ParkStaticObject(c);
         return;
     }
     BodyState& b = *rb->state_;
     if (c.isTrigger()) {
-        triggers.removeCollisionObject(s.object.get());
-        s.object.reset();
+        ReleaseObject(c);
         std::erase(b.triggers, &c);
     } else {
         std::erase(b.solids, &c);
@@ -395,9 +564,9 @@ void PhysicsWorld::Impl::LinkJoint(Joint& j) {
     // Frame at the anchor with x along the axis.
     const Transform& t = j.transform();
     const glm::vec3 anchorWorld = t.TransformPoint(j.anchor_);
-    glm::vec3 axis = t.TransformDirection(glm::length(j.axis_) > 1e-6f ? glm::normalize(j.axis_)
-                                                                       : glm::vec3(1, 0, 0));
-    glm::vec3 helper = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+    glm::vec3 axis = t.TransformDirection(
+        glm::length(j.axis_) > kMinDirectionLength ? glm::normalize(j.axis_) : glm::vec3(1, 0, 0));
+    glm::vec3 helper = std::abs(axis.y) < kNearlyVertical ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
     const glm::vec3 yAxis = glm::normalize(glm::cross(helper, axis));
     const glm::vec3 zAxis = glm::cross(axis, yAxis);
     const btMatrix3x3 basis(axis.x, yAxis.x, zAxis.x, axis.y, yAxis.y, zAxis.y, axis.z, yAxis.z,
@@ -474,7 +643,8 @@ void PhysicsWorld::Impl::LinkJoints(Rigidbody& rb) {
 // Registration
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
-    impl_->world.setGravity(btVector3(0, -9.81f, 0));
+    impl_->owner = this;
+    impl_->world.setGravity(btVector3(0, -kEarthGravity, 0));
     // Static shapes get their bounds refreshed when they move (SyncStatics), not every step.
     impl_->world.setForceUpdateAllAabbs(false);
 }
@@ -486,13 +656,14 @@ PhysicsWorld::~PhysicsWorld() {
     for (Joint* j : std::vector<Joint*>(m.joints)) RemoveJoint(*j);
     for (Collider* c : std::vector<Collider*>(m.colliders)) RemoveCollider(*c);
     for (Rigidbody* rb : std::vector<Rigidbody*>(m.bodies)) RemoveBody(*rb);
+    for (Collider* c : std::vector<Collider*>(m.parked)) m.ReleaseObject(*c);
 }
 
 void PhysicsWorld::AddCollider(Collider& c) {
     Impl& m = *impl_;
     ColliderState& s = *c.state_;
     if (s.world) return;
-    c.Rebuild();  // shape at the object's current scale
+    c.EnsureShape();  // at the object's current scale
     s.world = this;
     m.colliders.push_back(&c);
     if (Rigidbody* rb = Impl::OwningBody(c)) {
@@ -519,6 +690,10 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     m.DropPairs(&c);
 }
 
+void PhysicsWorld::ReleaseCollider(Collider& c) {
+    if (c.state_->parkedIn == this) impl_->ReleaseObject(c);
+}
+
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     Impl& m = *impl_;
     BodyState& b = *rb.state_;
@@ -529,7 +704,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
         btRigidBody::btRigidBodyConstructionInfo info(rb.mass_, nullptr, b.empty.get());
         b.body = std::make_unique<btRigidBody>(info);
         b.body->setUserPointer(&rb);
-        b.body->setDamping(0.0f, 0.05f);
+        b.body->setDamping(kLinearDamping, kAngularDamping);
     }
     const Transform& t = rb.transform();
     b.body->setWorldTransform(ToBt(t.position(), t.rotation()));
@@ -638,7 +813,11 @@ PhysicsWorld::Counts PhysicsWorld::counts() const {
 
 void PhysicsWorld::Impl::Purge(PhysicsWorld& self) {
     // A destroyed object leaves the simulation at once, before its OnDisable at the frame's end.
-    // The lists are copied only when something leaves: removal edits them.
+    // The lists are walked only after a Destroy call, and copied only when something leaves:
+    // removal edits them.
+    const uint64_t destroys = World::Current().DestroysRequested();
+    if (destroys == destroysSeen) return;
+    destroysSeen = destroys;
     auto destroying = [](const auto* o) { return o->IsDestroying(); };
     if (std::any_of(joints.begin(), joints.end(), destroying))
         for (Joint* j : std::vector<Joint*>(joints))
@@ -652,21 +831,21 @@ void PhysicsWorld::Impl::Purge(PhysicsWorld& self) {
 }
 
 void PhysicsWorld::Impl::SyncStatics() {
-    for (Collider* c : colliders) {
-        ColliderState& s = *c->state_;
-        if (s.body) continue;
-        const Transform& t = c->transform();
+    // Only the statics whose Transform was written since the last step; a write that put it back
+    // where it was costs the comparison alone.
+    for (ColliderState* s : movedStatics) {
+        s->queued = false;
+        Collider& c = *s->owner;
+        const Transform& t = c.transform();
         const glm::vec3 p = t.position();
         const glm::quat r = t.rotation();
-        if (p == s.lastPos && r == s.lastRot) continue;
-        s.lastPos = p;
-        s.lastRot = r;
-        s.object->setWorldTransform(ColliderPose(*c));
-        if (c->isTrigger())
-            triggers.updateSingleAabb(s.object.get());
-        else
-            world.updateSingleAabb(s.object.get());
+        if (p == s->lastPos && r == s->lastRot) continue;
+        s->lastPos = p;
+        s->lastRot = r;
+        s->object->setWorldTransform(ColliderPose(c));
+        s->home->updateSingleAabb(s->object.get());
     }
+    movedStatics.clear();
 }
 
 void PhysicsWorld::Impl::PrepareBodies(float dt) {
@@ -710,6 +889,61 @@ void PhysicsWorld::Impl::PrepareBodies(float dt) {
     }
 }
 
+// Continuous collision costs two sweeps per fast body and step. A body with nothing within its
+// reach this step (no static geometry, no other body's reach, no joint) would find nothing in
+// them, so it takes this step without: the result is the same.
+void PhysicsWorld::Impl::SuspendIdleCcd(float dt) {
+    // Bullet's contact threshold and the tree's margins stay well inside this.
+    constexpr btScalar kReachSlack = 0.1f;
+    suspendedCcd.clear();
+    bool anyCcd = false;
+    for (Rigidbody* rb : bodies) {
+        BodyState& b = *rb->state_;
+        if (!b.inWorld) continue;
+        // A kinematic body's path is its own; near one, nobody skips anything.
+        if (rb->isKinematic_) return;
+        anyCcd = anyCcd || b.body->getCcdMotionThreshold() > 0;
+    }
+    if (!anyCcd) return;
+    for (Rigidbody* rb : bodies) {
+        BodyState& b = *rb->state_;
+        btRigidBody& body = *b.body;
+        if (!b.inWorld || body.getCcdMotionThreshold() <= 0 || !body.isActive()) continue;
+        if (body.getNumConstraintRefs() > 0 || b.solids.size() != 1) continue;
+        const btVector3& at = body.getWorldTransform().getOrigin();
+        const btScalar r =
+            std::max(b.solids[0]->state_->boundRadius, body.getCcdSweptSphereRadius());
+        const btScalar reach = MotionBound(body, dt) + r + kReachSlack;
+        const btVector3 pad(reach, reach, reach);
+        const btVector3 lo = at - pad, hi = at + pad;
+        auto isStatic = [](const btBroadphaseProxy& p) {
+            return static_cast<const btCollisionObject*>(p.m_clientObject)->isStaticObject();
+        };
+        if (AnyInBox(broadphase, lo, hi, isStatic)) continue;
+        bool near = false;
+        for (Rigidbody* other : bodies) {
+            BodyState& o = *other->state_;
+            if (other == rb || !o.inWorld) continue;
+            btVector3 olo, ohi;
+            o.body->getCollisionShape()->getAabb(o.body->getWorldTransform(), olo, ohi);
+            const btScalar m = MotionBound(*o.body, dt) + kReachSlack;
+            const btVector3 opad(m, m, m);
+            if (TestAabbAgainstAabb2(lo, hi, olo - opad, ohi + opad)) {
+                near = true;
+                break;
+            }
+        }
+        if (near) continue;
+        suspendedCcd.push_back({&body, body.getCcdMotionThreshold()});
+        body.setCcdMotionThreshold(0);
+    }
+}
+
+void PhysicsWorld::Impl::ResumeCcd() {
+    for (const auto& [body, threshold] : suspendedCcd) body->setCcdMotionThreshold(threshold);
+    suspendedCcd.clear();
+}
+
 void PhysicsWorld::Impl::WriteBack() {
     for (Rigidbody* rb : bodies) {
         BodyState& b = *rb->state_;
@@ -741,6 +975,16 @@ void PhysicsWorld::Impl::FindTriggerPairs() {
             bool touching = false;
             for (const Pair& p : triggerPairs)
                 if (p.a == c || p.b == c) touching = true;
+            if (!touching) {
+                // Nothing near the shape's whole path: no sweep, no overlap test.
+                const btVector3 from = (b.prev * s.local).getOrigin();
+                const btVector3 pad(s.boundRadius, s.boundRadius, s.boundRadius);
+                btVector3 lo = from, hi = from;
+                lo.setMin(w1.getOrigin());
+                hi.setMax(w1.getOrigin());
+                const auto& bp = &target == &triggers ? triggerBroadphase : broadphase;
+                if (!AnyInBox(bp, lo - pad, hi + pad)) return;
+            }
             if (moved) {
                 SweepAll sweep;
                 sweep.skip = b.body.get();
@@ -809,7 +1053,7 @@ void PhysicsWorld::Impl::FindContacts() {
 
 namespace {
 // Calls fn on every active component of the collider's object and, when the body sits elsewhere,
-// of the body's object.
+// of the body's object. The one exception guard of trigger and collision callbacks.
 template <class Fn>
 void SendTo(Collider& self, const char* what, Fn&& fn) {
     auto send = [&](GameObject& go) {
@@ -825,6 +1069,36 @@ void SendTo(Collider& self, const char* what, Fn&& fn) {
     Rigidbody* rb = self.attachedRigidbody();
     if (rb && &rb->gameObject() != &own && !rb->IsDestroying()) send(rb->gameObject());
 }
+
+// Each side is checked before each call: a callback may end either collider.
+bool Alive(const Handle<Collider>& h) {
+    return h && h->InWorld();
+}
+
+// Sends an event to side a, then to side b, each call made only while the other side is alive.
+template <class ForA, class ForB>
+void SendBoth(const Handle<Collider>& a, const Handle<Collider>& b, const char* what, ForA&& forA,
+              ForB&& forB) {
+    SendTo(*a, what, [&](Component& c) {
+        if (Alive(b)) forA(c);
+    });
+    if (!Alive(a) || !Alive(b)) return;
+    SendTo(*b, what, [&](Component& c) {
+        if (Alive(a)) forB(c);
+    });
+}
+
+// What one side of a contact hears: the other side, and the contact with its normal facing it.
+Collision MakeCollision(Collider& self, Collider& other, const glm::vec3& point,
+                        const glm::vec3& normal, float separation) {
+    Collision col;
+    col.gameObject = &other.gameObject();
+    col.collider = &other;
+    col.rigidbody = other.attachedRigidbody();
+    col.relativeVelocity = BodyVelocity(&self) - BodyVelocity(&other);
+    col.contacts.push_back({point, normal, separation});
+    return col;
+}
 }  // namespace
 
 void PhysicsWorld::Impl::Deliver() {
@@ -834,47 +1108,24 @@ void PhysicsWorld::Impl::Deliver() {
     list.clear();
     list.swap(events);
     for (const Pending& e : list) {
-        // Each side is checked before each call: a callback may end either collider.
-        auto alive = [](const Handle<Collider>& h) { return h && h->InWorld(); };
-        if (!alive(e.a) || !alive(e.b)) continue;
+        if (!Alive(e.a) || !Alive(e.b)) continue;
         switch (e.kind) {
             case Pending::Kind::TriggerEnter:
-                SendTo(*e.a, "OnTriggerEnter", [&](Component& c) {
-                    if (alive(e.b)) c.OnTriggerEnter(*e.b);
-                });
-                if (alive(e.a) && alive(e.b))
-                    SendTo(*e.b, "OnTriggerEnter", [&](Component& c) {
-                        if (alive(e.a)) c.OnTriggerEnter(*e.a);
-                    });
+                SendBoth(
+                    e.a, e.b, "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(*e.b); },
+                    [&](Component& c) { c.OnTriggerEnter(*e.a); });
                 break;
             case Pending::Kind::TriggerExit:
-                SendTo(*e.a, "OnTriggerExit", [&](Component& c) {
-                    if (alive(e.b)) c.OnTriggerExit(*e.b);
-                });
-                if (alive(e.a) && alive(e.b))
-                    SendTo(*e.b, "OnTriggerExit", [&](Component& c) {
-                        if (alive(e.a)) c.OnTriggerExit(*e.a);
-                    });
+                SendBoth(
+                    e.a, e.b, "OnTriggerExit", [&](Component& c) { c.OnTriggerExit(*e.b); },
+                    [&](Component& c) { c.OnTriggerExit(*e.a); });
                 break;
             case Pending::Kind::CollisionEnter: {
-                auto make = [&](Collider& self, Collider& other, float sign) {
-                    Collision col;
-                    col.gameObject = &other.gameObject();
-                    col.collider = &other;
-                    col.rigidbody = other.attachedRigidbody();
-                    col.relativeVelocity = BodyVelocity(&self) - BodyVelocity(&other);
-                    col.contacts.push_back({e.point, e.normal * sign, e.separation});
-                    return col;
-                };
-                Collision forA = make(*e.a, *e.b, 1.0f);
-                Collision forB = make(*e.b, *e.a, -1.0f);
-                SendTo(*e.a, "OnCollisionEnter", [&](Component& c) {
-                    if (alive(e.b)) c.OnCollisionEnter(forA);
-                });
-                if (alive(e.a) && alive(e.b))
-                    SendTo(*e.b, "OnCollisionEnter", [&](Component& c) {
-                        if (alive(e.a)) c.OnCollisionEnter(forB);
-                    });
+                Collision forA = MakeCollision(*e.a, *e.b, e.point, e.normal, e.separation);
+                Collision forB = MakeCollision(*e.b, *e.a, e.point, -e.normal, e.separation);
+                SendBoth(
+                    e.a, e.b, "OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(forA); },
+                    [&](Component& c) { c.OnCollisionEnter(forB); });
                 break;
             }
         }
@@ -886,7 +1137,9 @@ void PhysicsWorld::OnFixedStep(float dt) {
     m.Purge(*this);
     m.SyncStatics();
     m.PrepareBodies(dt);
+    m.SuspendIdleCcd(dt);
     m.world.stepSimulation(dt, 0, dt);
+    m.ResumeCcd();
     m.WriteBack();
     m.FindTriggerPairs();
     m.FindContacts();
@@ -907,7 +1160,7 @@ void FillHit(RaycastHit* hit, const btVector3& point, const btVector3& normal, f
 }
 
 bool CheckQuery(const char* what, const glm::vec3& direction, float& maxDistance) {
-    if (!(glm::length(direction) > 1e-6f) || !(maxDistance > 0)) {
+    if (!(glm::length(direction) > kMinDirectionLength) || !(maxDistance > 0)) {
         Log::Warning(std::string("Physics.") + what + ": zero-length query hits nothing");
         return false;
     }

@@ -43,6 +43,7 @@ class PhysicsWorld : public WorldSystem {
     // Registration, called by the components.
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
+    void ReleaseCollider(Collider& c);  // frees what a removed collider kept for its return
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
     void RefreshBody(Rigidbody& rb);  // mass, kinematic, gravity, constraints or CCD changed

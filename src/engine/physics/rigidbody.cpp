@@ -27,7 +27,7 @@ void Rigidbody::Refresh() {
 }
 
 void Rigidbody::SetMass(float mass) {
-    mass_ = std::max(mass, 1e-4f);
+    mass_ = std::max(mass, kMinMass);
     Refresh();
 }
 

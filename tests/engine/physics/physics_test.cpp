@@ -1,5 +1,8 @@
+#include <bullet/LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -542,4 +545,211 @@ TEST_F(WorldTest, CylinderColliderHasFlatEndsWhereACapsuleIsRounded) {
     }
     EXPECT_FALSE(Physics::Raycast({4.5f, 10, -20}, {0, 0, 1}, 40.0f)) << "outside the radius";
     EXPECT_TRUE(Physics::Raycast({3.9f, 1, -20}, {0, 0, 1}, 40.0f)) << "its foot";
+}
+
+namespace {
+// Runs a change at one fixed step, from inside the frame like any game script.
+class Script : public Component {
+  public:
+    std::function<void()> action;
+    int atStep = 2;
+    int steps = 0;
+    void FixedUpdate() override {
+        if (++steps == atStep && action) action();
+    }
+};
+
+void RunAtStep(GameObject* host, int step, std::function<void()> action) {
+    host->AddComponent<Script>([&](Script& s) {
+        s.atStep = step;
+        s.action = std::move(action);
+    });
+}
+
+// Physics-library allocations made while it lives: shapes, native objects and broadphase
+// entries all come from its allocator.
+class PhysicsAllocations {
+  public:
+    PhysicsAllocations() {
+        count_ = 0;
+        btAlignedAllocSetCustom(&Alloc, &Free);
+    }
+    ~PhysicsAllocations() { btAlignedAllocSetCustom(nullptr, nullptr); }
+    int count() const { return count_; }
+
+  private:
+    static void* Alloc(size_t n) {
+        ++count_;
+        return std::malloc(n);
+    }
+    static void Free(void* p) { std::free(p); }
+    static inline int count_ = 0;
+};
+}  // namespace
+
+// Static colliders are refreshed only when their Transform changes; every way a script moves one
+// (its own pose, a parent's, a new parent) still reaches the simulation in the same step.
+TEST_F(PhysicsTest, StaticColliderMovedByScriptFollowsItsTransform) {
+    clock().SetFrameSeconds(0.02);  // one fixed step per frame
+    struct Case {
+        const char* name;
+        glm::vec3 rayFrom, rayDir;  // the ray that must hit the wall once it moved
+        bool leavesOldPlace;
+        std::function<void(GameObject& wall, GameObject& holder)> move;
+    };
+    const Case cases[] = {
+        {"own position",
+         {20, 0, 0},
+         {0, 0, 1},
+         true,
+         [](GameObject& wall, GameObject&) {
+             wall.transform().SetPosition({20, 0, 10});
+         }},
+        {"parent position",
+         {20, 0, 0},
+         {0, 0, 1},
+         true,
+         [](GameObject&, GameObject& holder) {
+             holder.transform().SetPosition({20, 0, 0});
+         }},
+        {"parent turned",
+         {0, 0, 0},
+         {1, 0, 0},
+         true,
+         [](GameObject&, GameObject& holder) {
+             holder.transform().SetRotation(
+                 glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+         }},
+        {"new parent",
+         {-20, 0, 0},
+         {0, 0, 1},
+         true,
+         [](GameObject& wall, GameObject&) {
+             GameObject* other = GameObject::Create("Other");
+             other->transform().SetPosition({-20, 0, 0});
+             wall.transform().SetParent(&other->transform(), false);
+         }},
+        {"moved and put back",
+         {0, 0, 0},
+         {0, 0, 1},
+         false,
+         [](GameObject& wall, GameObject&) {
+             wall.transform().SetPosition({50, 0, 50});
+             wall.transform().SetPosition({0, 0, 10});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* holder = GameObject::Create("Course");
+        GameObject* wall = MakeBox("Wall", "Wall", {0, 0, 10}, {4, 4, 1}, false);
+        wall->transform().SetParent(&holder->transform());
+        // A few steps at rest first: the wall is then one of the statics the step leaves alone.
+        RunAtStep(holder, 4, [&] { c.move(*wall, *holder); });
+        RunFrames(3);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+        RunFrames(2);
+        EXPECT_TRUE(Physics::Raycast(c.rayFrom, c.rayDir, hit));
+        EXPECT_EQ(hit.collider, wall->GetComponent<BoxCollider>());
+        EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+        if (c.leavesOldPlace) EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 30));
+        Destroy(holder);
+        Destroy(wall);
+        RunFrames(1);
+    }
+}
+
+// A trigger a script moves onto a body at rest reports the enter, and the exit when it moves off.
+TEST_F(PhysicsTest, TriggerMovedOntoRestingBodyEntersAndExits) {
+    clock().SetFrameSeconds(0.02);  // one fixed step per frame
+    GameObject* racer = MakeRacer(0);
+    GameObject* gate = MakeBox("Gate", "Checkpoint", {0, 0, 50}, {4, 4, 4}, true);
+    RunAtStep(gate, 3, [&] { gate->transform().SetPosition({0, 0, 0}); });
+    RunAtStep(racer, 6, [&] { gate->transform().SetPosition({0, 0, -50}); });
+    RunFrames(4);
+    auto* seen = racer->GetComponent<Recorder>();
+    EXPECT_EQ(seen->enters, std::vector<std::string>{"Checkpoint"});
+    EXPECT_EQ(gate->GetComponent<Recorder>()->enters, std::vector<std::string>{"Player"});
+    EXPECT_TRUE(seen->exits.empty());
+    RunFrames(3);
+    EXPECT_EQ(seen->exits, std::vector<std::string>{"Checkpoint"});
+}
+
+// A collider switched off and on comes back with its shape and native object: the return
+// allocates nothing in the physics library, and it still blocks and reports as before.
+TEST_F(PhysicsTest, ColliderComingBackReusesItsShape) {
+    GameObject* gate = MakeBox("Gate", "Checkpoint", {0, 0, 10}, {10, 10, 0.5f}, true);
+    GameObject* wall = MakeBox("Wall", "Wall", {0, 0, 30}, {4, 4, 1}, false);
+    RunFrames(1);
+    gate->SetActive(false);
+    wall->SetActive(false);
+    RunFrames(1);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, true));
+    {
+        PhysicsAllocations made;
+        gate->SetActive(true);
+        wall->SetActive(true);
+        EXPECT_EQ(made.count(), 0);
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, true));
+    EXPECT_EQ(hit.collider, gate->GetComponent<BoxCollider>());
+    GameObject* racer = MakeRacer(30);
+    RunFor(1.5);
+    auto* seen = racer->GetComponent<Recorder>();
+    EXPECT_EQ(seen->enters, std::vector<std::string>{"Checkpoint"});
+    EXPECT_EQ(seen->collisions, std::vector<std::string>{"Wall"});
+    EXPECT_LT(racer->transform().position().z, 30.0f);
+}
+
+// What changed while a collider was off is what comes back: a new size or scale makes a new
+// shape; a collider destroyed while off leaves nothing behind.
+TEST_F(PhysicsTest, ColliderChangedWhileOffComesBackChanged) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> change;
+    };
+    const Case cases[] = {
+        {"size",
+         [](GameObject& w) {
+             w.GetComponent<BoxCollider>()->SetSize({12, 4, 1});
+         }},
+        {"scale",
+         [](GameObject& w) {
+             w.transform().SetLocalScale({3, 1, 1});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* wall = MakeBox("Wall", "Wall", {0, 0, 10}, {4, 4, 1}, false);
+        RunFrames(1);
+        EXPECT_FALSE(Physics::Raycast({5, 0, 0}, {0, 0, 1}));
+        wall->SetActive(false);
+        c.change(*wall);
+        RunFrames(1);
+        wall->SetActive(true);
+        EXPECT_TRUE(Physics::Raycast({5, 0, 0}, {0, 0, 1}));
+        wall->SetActive(false);
+        Destroy(wall);
+        RunFrames(1);
+        EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+    }
+}
+
+// Two fast racers flying at each other from far apart meet instead of passing through: each
+// keeps its continuous collision once the other comes within reach.
+TEST_F(PhysicsTest, FastRacersHeadOnMeet) {
+    for (float speed : {50.0f, 150.0f}) {
+        SCOPED_TRACE("speed " + std::to_string(speed));
+        GameObject* a = MakeRacer(speed, {0, 0, 0});
+        GameObject* b = MakeRacer(-speed, {0, 0, 60});
+        RunFor(1.0);
+        EXPECT_LT(a->transform().position().z, b->transform().position().z);
+        EXPECT_EQ(a->GetComponent<Recorder>()->collisions, std::vector<std::string>{"Player"});
+        EXPECT_EQ(b->GetComponent<Recorder>()->collisions, std::vector<std::string>{"Player"});
+        Destroy(a);
+        Destroy(b);
+        RunFrames(1);
+    }
 }
