@@ -4,12 +4,11 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/io/files.h"
 
 #ifndef SKY_ASSETS_DIR
 #define SKY_ASSETS_DIR "assets"
@@ -45,14 +44,17 @@ std::string Resources::PathOf(std::string_view relative) {
 
 std::optional<std::string> Resources::LoadText(std::string_view path, std::string_view ext) {
     const std::string full = PathOf(std::string(path) + std::string(ext));
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
+    ReadResult r = Files::Read(full);
+    if (r.status == ReadStatus::Missing) {
         Log::Error("Resources: asset '" + std::string(path) + "' not found (" + full + ")");
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    if (!r) {
+        Log::Error("Resources: asset '" + std::string(path) + "' cannot be read (" + full +
+                   "): " + r.error);
+        return std::nullopt;
+    }
+    return std::move(r.text);
 }
 
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {
@@ -72,7 +74,17 @@ void Resources::ReportBadAsset(std::string_view path, const std::string& error) 
 
 std::shared_ptr<Texture> Resources::LoadTexture(std::string_view path) {
     const std::string full = PathOf(std::string(path) + ".png");
-    SDL_Surface* surface = IMG_Load(full.c_str());
+    // Read through Files, which refuses pipes and devices, then decode from memory.
+    const ReadResult file = Files::Read(full);
+    if (file.status != ReadStatus::Missing && !file) {
+        Log::Error("Resources: texture '" + std::string(path) + "' cannot be read (" + full +
+                   "): " + file.error);
+        return nullptr;
+    }
+    SDL_Surface* surface =
+        file ? IMG_Load_RW(SDL_RWFromConstMem(file.text.data(), static_cast<int>(file.text.size())),
+                           1)
+             : nullptr;
     if (!surface) {
         Log::Error("Resources: texture '" + std::string(path) + "' not found (" + full + ")");
         return nullptr;
