@@ -275,6 +275,10 @@ void KLW_SaveSystem::DeleteProgress() {
 }
 
 void KLW_SaveSystem::HoldSaveFile(const std::string& why) {
+    if (saveHeld_) {
+        Error(why + ".");
+        return;
+    }
     saveHeld_ = true;
     Error(why + "; progress is kept in memory only and nothing is saved until the next run.");
 }
@@ -321,11 +325,6 @@ void KLW_SaveSystem::LoadSaveFile() {
     const std::string path = GetSavePath();
     const engine::ReadResult file = engine::Files::Read(path);
     if (file.status == engine::ReadStatus::Missing) {
-        if (!Settings::KLWSettings::HasProjectID()) {
-            HoldSaveFile("The save key is unknown because " +
-                         Settings::KLWSettings::ProjectIDProblem());
-            return;
-        }
         WriteSaveFile();
         return;
     }
@@ -340,13 +339,9 @@ void KLW_SaveSystem::LoadSaveFile() {
         Info("Game save file successfully loaded from: " + path);
         return;
     }
-    if (!Settings::KLWSettings::HasProjectID()) {
-        // Most likely a good file read with the wrong key.
-        HoldSaveFile("Game save file at: " + path + " does not read with this run's save key (" +
-                     decoded.error + "), which is uncertain because " +
-                     Settings::KLWSettings::ProjectIDProblem() + "; the file is left as it is");
-        return;
-    }
+    // Held (the key is uncertain, or an earlier load of this run could not read the file): what
+    // looks damaged is left for a run that can tell.
+    if (saveHeld_) return;
     Error("Game save file is invalid or has been modified !");
     std::string error;
     const auto aside = engine::Files::MoveAside(path, kDamagedTag, kDamagedCopies, error);
@@ -366,6 +361,12 @@ void KLW_SaveSystem::LoadProgress() {
         Error("Cannot load progress: there is no save record yet; nothing is read or written.");
         return;
     }
+    // Without the project id the key is a guess: a file written with it would not read once the
+    // settings are repaired, and a good file would look damaged.
+    if (!saveHeld_ && !Settings::KLWSettings::HasProjectID())
+        HoldSaveFile("The save key is uncertain because " +
+                     Settings::KLWSettings::ProjectIDProblem() +
+                     ", so the save file at: " + GetSavePath() + " is left as it is");
     const std::string legacyPath = GetLegacySavePath();
     if (!legacyBlocked_) {
         const engine::ReadResult legacy = engine::Files::Read(legacyPath);

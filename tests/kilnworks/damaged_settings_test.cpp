@@ -131,3 +131,19 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedSettingsTest, ::testing::ValuesIn(kDama
                                  if (c == ' ') c = '_';
                              return n;
                          });
+
+// The legacy file is plain text, but converting it would write the new file with an uncertain
+// key: it is read into memory and kept for a run with repaired settings.
+TEST_F(DamagedSettingsTest, LegacyFileIsNotConvertedWithAnUncertainKey) {
+    std::ofstream(dataDir / "SavedGame.json") << R"({"Coins":31,"Level":4})";
+    UseDamagedAssets(kDamages[0]);
+    Run([&] {
+        EXPECT_EQ(SaveData::Instance->Coins, 31);
+        SaveData::Instance->AddCoins(1);
+    });
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "SavedGame.json"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "SaveData.sav"));
+    engine::Resources::SetRoot(packagedRoot);
+    Run([&] { EXPECT_EQ(SaveData::Instance->Coins, 31); });
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "SavedGame.json"));
+}
