@@ -18,6 +18,7 @@
 #include "../shared/shared_statics_guard.h"
 #include "engine/io/files.h"
 #include "kilnworks/klw_save_system.h"
+#include "kilnworks/klw_settings.h"
 #include "test_world.h"
 
 using namespace ZelvikGames::Kilnworks;
@@ -84,6 +85,9 @@ class SaveSystemTest : public WorldTest {
   protected:
     SaveSystemTest() {
         KLW_SaveSystem::ResetRunState();
+        // The packaged kit settings, which give the project id the key is made from.
+        Settings::KLWSettings::ResetInstance();
+        Settings::KLWSettings::Instance();
         SharedUtils::ProjectID = 4107;
         SaveData::Instance = std::make_unique<SaveData>();
         savePath = dataDir / "SaveData.sav";
@@ -93,6 +97,7 @@ class SaveSystemTest : public WorldTest {
         SaveData::Instance.reset();
         engine::Files::SetBeforeRenameHook(nullptr);
         KLW_SaveSystem::ResetRunState();
+        Settings::KLWSettings::ResetInstance();
     }
 
     // What a fresh run reads back from the folder.
