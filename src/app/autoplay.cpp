@@ -4,9 +4,11 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/refused_course.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "kilnworks/game_manager.h"
+#include "kilnworks/klw_save_system.h"
 #include "kilnworks/save_data.h"
 #include "race/autopilot.h"
 #include "race/player.h"
@@ -15,6 +17,7 @@
 namespace app {
 using namespace engine;
 using ZelvikGames::Kilnworks::GameManager;
+using ZelvikGames::Kilnworks::KLW_SaveSystem;
 using ZelvikGames::Kilnworks::SaveData;
 
 namespace {
@@ -34,6 +37,7 @@ std::string RaceResult::ToJson() const {
     j["checkpoints"] = checkpoints;
     j["crashes"] = crashes;
     j["finished"] = finished;
+    j["saved"] = saved;
     return j.dump();
 }
 
@@ -49,7 +53,16 @@ RaceResult FlyRace(World& world, double limitSeconds) {
     };
     // A scene load asked for happens at the end of a frame: until then an earlier race may stand.
     world.Tick();
-    for (int i = 0; i < kSceneFrames && !TheGameManager::Instance() && !over(); ++i) world.Tick();
+    const auto refused = [] { return FindObjectOfType<RefusedCourse>(); };
+    for (int i = 0; i < kSceneFrames && !TheGameManager::Instance() && !refused() && !over(); ++i)
+        world.Tick();
+    if (RefusedCourse* course = refused()) {
+        r.courseRefused = true;
+        r.course = course->coursePath;
+        r.courseProblems = course->problems;
+        r.simulatedSeconds = Time::unscaledTime() - start;
+        return r;
+    }
     TheGameManager* gm = TheGameManager::Instance();
     Player* player = gm ? gm->ThePlayer.Get() : nullptr;
     if (!player) {
@@ -87,6 +100,7 @@ RaceResult FlyRace(World& world, double limitSeconds) {
     r.time = racer->SW.Elapsed().totalSeconds;
     r.coins = Coins() - coinsBefore;
     r.checkpoints = manager->CurrentCheckpoint + (r.finished ? 1 : 0);
+    r.saved = KLW_SaveSystem::LastSaveSucceeded();
     return r;
 }
 

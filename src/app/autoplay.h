@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace engine {
 class World;
@@ -17,9 +18,16 @@ struct RaceResult {
     bool finished = false;
     // The race ended (finish, countdown end or loss) before the time limit.
     bool ended = false;
+    // The save file holds the race's outcome: the last save the game made succeeded.
+    bool saved = false;
     double simulatedSeconds = 0;  // game time the run took
+    // The scene came up with its course refused instead of a race: which course, and why.
+    bool courseRefused = false;
+    std::string course;
+    std::vector<std::string> courseProblems;
 
-    // One line: {"place":..,"time":..,"coins":..,"checkpoints":..,"crashes":..,"finished":..}
+    // One line: {"place":..,"time":..,"coins":..,"checkpoints":..,"crashes":..,"finished":..,
+    // "saved":..}
     std::string ToJson() const;
 };
 

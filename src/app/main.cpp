@@ -1,12 +1,18 @@
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/fly_test_scene.h"
@@ -15,6 +21,7 @@
 #include "app/sample_scene.h"
 #include "app/windowed_front_end.h"
 #include "engine/engine.h"
+#include "kilnworks/generic_enums.h"
 
 namespace {
 
@@ -23,6 +30,19 @@ constexpr double kAutoplayLimit = 600.0;
 // A plain headless run has no window and no player, so it stops by itself unless --frames or
 // --seconds says otherwise: long enough for the sample's countdowns and its scene change.
 constexpr double kHeadlessDefaultSeconds = 4.5;
+// Headless frames are this long on the virtual clock.
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+// Exit codes, as the README lists them.
+enum ExitCode : int {
+    kExitOk = 0,              // ran; with --autoplay: the race ended and its result was saved
+    kExitTimedOut = 1,        // --autoplay: the race did not end within the time allowed
+    kExitBadCommandLine = 2,  // a refused option, or a scene that would not load
+    kExitNoWindow = 3,        // --screenshot without a window
+    kExitNoScreenshot = 4,    // --screenshot could not write the file
+    kExitUnsaved = 5,         // --autoplay: the race ended but its result was not saved
+    kExitCourseRefused = 6,   // --autoplay: the course was refused, there was no race
+};
 
 struct Options {
     bool headless = false;
@@ -34,6 +54,66 @@ struct Options {
     bool device = false;
     bool autoplay = false;
 };
+
+// The scenes a person may start in, as registered by SetUp.
+std::vector<std::string> KnownScenes() {
+    using ZelvikInteractive::Kilnworks::Generic::Scenes;
+    std::vector<std::string> names = {app::kRaceScene, app::kFlyTestScene, app::kSampleScene};
+    for (Scenes s : {Scenes::SplashScreen, Scenes::LoadingScreen, Scenes::MainMenu,
+                     Scenes::LevelSelection, Scenes::PlayerSelection})
+        names.push_back(ZelvikInteractive::Kilnworks::Generic::ToString(s));
+    return names;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const auto& i : items) out += (out.empty() ? "" : ", ") + i;
+    return out;
+}
+
+// Validators that say, in words, what the option takes and what it was given. CLI11 puts the
+// option's name in front.
+CLI::Validator FrameCount() {
+    return CLI::Validator(
+        [](std::string& v) -> std::string {
+            char* end = nullptr;
+            errno = 0;
+            const long long n = std::strtoll(v.c_str(), &end, 10);
+            if (!v.empty() && *end == '\0' && errno == 0 && n >= 1 && n <= INT32_MAX) return {};
+            return "expects a whole number of frames from 1 to 2147483647 (such as 600), not '" +
+                   v + "'";
+        },
+        "");
+}
+
+CLI::Validator SecondCount() {
+    return CLI::Validator(
+        [](std::string& v) -> std::string {
+            char* end = nullptr;
+            errno = 0;
+            const double d = std::strtod(v.c_str(), &end);
+            if (!v.empty() && *end == '\0' && errno == 0 && std::isfinite(d) && d > 0) return {};
+            return "expects a number of seconds above 0 (such as 30 or 0.5), not '" + v + "'";
+        },
+        "");
+}
+
+CLI::Validator SceneName() {
+    return CLI::Validator(
+        [](std::string& v) -> std::string {
+            const auto names = KnownScenes();
+            if (std::find(names.begin(), names.end(), v) != names.end()) return {};
+            return "expects one of the scenes " + Joined(names) + ", not '" + v + "'";
+        },
+        "");
+}
+
+// "0.5 s", "600 s": as many digits as the number has.
+std::string SecondsText(double s) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g s", s);
+    return buf;
+}
 
 void SetUp(engine::World& world, const Options& o) {
     auto& app = world.app();
@@ -65,17 +145,39 @@ void Report() {
 int RunHeadless(const Options& o) {
     engine::World world(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
     SetUp(world, o);
-    if (!StartScene(o)) return 2;
+    if (!StartScene(o)) return kExitBadCommandLine;
     if (o.autoplay) {
         app::UseAutopilot();
-        const app::RaceResult result = app::FlyRace(world, o.seconds.value_or(kAutoplayLimit));
+        double limit = o.seconds.value_or(kAutoplayLimit);
+        if (o.frames) limit = std::min(limit, *o.frames * kHeadlessFrame);
+        const app::RaceResult result = app::FlyRace(world, limit);
         world.Quit();
+        if (result.courseRefused) {
+            std::fprintf(stderr, "skyrunner: the course '%s' was refused, so there is no race:\n",
+                         result.course.c_str());
+            for (const auto& p : result.courseProblems) std::fprintf(stderr, "  - %s\n", p.c_str());
+            return kExitCourseRefused;
+        }
         std::printf("%s\n", result.ToJson().c_str());
-        if (!result.ended)
+        if (!result.ended) {
+            if (o.frames && *o.frames * kHeadlessFrame <= limit)
+                std::fprintf(stderr,
+                             "skyrunner: the race did not end within %d frames (%s of simulated "
+                             "time)\n",
+                             *o.frames, SecondsText(limit).c_str());
+            else
+                std::fprintf(stderr,
+                             "skyrunner: the race did not end within %s of simulated time\n",
+                             SecondsText(limit).c_str());
+            return kExitTimedOut;
+        }
+        if (!result.saved) {
             std::fprintf(stderr,
-                         "skyrunner: the race did not end within %.0f s of simulated time\n",
-                         o.seconds.value_or(kAutoplayLimit));
-        return result.ended ? 0 : 1;
+                         "skyrunner: the race ended but its result could not be saved (the log "
+                         "says why)\n");
+            return kExitUnsaved;
+        }
+        return kExitOk;
     }
     const double limitSeconds = o.seconds.value_or(o.frames ? 1e12 : kHeadlessDefaultSeconds);
     const int limitFrames = o.frames.value_or(INT32_MAX);
@@ -110,7 +212,7 @@ int RunWindowed(const Options& o) {
         app::UseAutopilot();
     else
         frontEnd->UseWindowInput();
-    if (!StartScene(o)) return 2;
+    if (!StartScene(o)) return kExitBadCommandLine;
     const int limitFrames = o.frames.value_or(INT32_MAX);
     const double limitSeconds = o.seconds.value_or(1e12);
     using Clock = std::chrono::steady_clock;
@@ -123,7 +225,7 @@ int RunWindowed(const Options& o) {
         if (!o.screenshot.empty() && i + 1 == limitFrames) {
             if (!frontEnd->Screenshot(o.screenshot)) {
                 std::fprintf(stderr, "skyrunner: could not write %s\n", o.screenshot.c_str());
-                return 4;
+                return kExitNoScreenshot;
             }
             std::printf("skyrunner: screenshot written to %s\n", o.screenshot.c_str());
         }
@@ -146,28 +248,48 @@ int main(int argc, char** argv) {
     CLI::App cli{"Skyrunner: a jet-suit racing game"};
     Options o;
     cli.add_flag("--headless", o.headless, "Run without a window on a virtual clock");
-    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--frames", o.frames, "Stop after this many frames")
+        ->check(FrameCount())
+        ->type_name("N");
     cli.add_option("--seconds", o.seconds, "Stop after this many seconds of play")
-        ->check(CLI::PositiveNumber);
+        ->check(SecondCount())
+        ->type_name("S");
     cli.add_option("--data-dir", o.dataDir, "Persistent data folder (default: XDG data folder)");
-    cli.add_option("--scene", o.scene, "Start in this scene instead of the first one");
+    cli.add_option("--scene", o.scene, "Start in this scene instead of the first one")
+        ->check(SceneName())
+        ->type_name("NAME");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame (see --frames) to this PNG");
     cli.add_flag("--device", o.device, "Behave as a phone (touch controls forced)");
     cli.add_flag("--autoplay", o.autoplay,
                  "Play by itself: one race flown by an autopilot, then print its result");
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return cli.exit(e);  // --help
+        std::string message = e.what();
+        // CLI11 words a missing value as "--frames: 1 required INT:N missing".
+        if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+            const std::string name = message.substr(0, message.find(':'));
+            if (const CLI::Option* opt = cli.get_option_no_throw(name))
+                message = name + " needs a value (" + opt->get_type_name() +
+                          "): " + opt->get_description();
+        }
+        std::fprintf(stderr, "skyrunner: %s\nRun skyrunner --help for every option.\n",
+                     message.c_str());
+        return kExitBadCommandLine;
+    }
 
     if (!o.screenshot.empty()) {
         if (o.headless) {
             std::fprintf(stderr, "skyrunner: --screenshot needs a window; drop --headless\n");
-            return 2;
+            return kExitBadCommandLine;
         }
         if (!o.frames) o.frames = 60;
     }
     if (!o.headless) {
         const int rc = RunWindowed(o);
         if (rc >= 0) return rc;
-        if (!o.screenshot.empty()) return 3;
+        if (!o.screenshot.empty()) return kExitNoWindow;
         o.headless = true;
     }
     return RunHeadless(o);

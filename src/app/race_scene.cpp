@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/refused_course.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
 #include "engine/anim/spline_follower.h"
@@ -630,7 +631,11 @@ void BuildRaceScene(const CourseData& course) {
 
 void RegisterRaceScene(std::string coursePath) {
     SceneManager::Register(kRaceScene, [coursePath] {
-        if (auto course = LoadCourse(coursePath)) BuildRaceScene(*course);
+        std::vector<std::string> problems;
+        if (auto course = LoadCourse(coursePath, &problems))
+            BuildRaceScene(*course);
+        else
+            BuildRefusedCourse(coursePath, problems);
     });
 }
 

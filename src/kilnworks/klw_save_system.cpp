@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/io/crypto.h"
 #include "engine/io/files.h"
+#include "kilnworks/klw_settings.h"
 #include "kilnworks/save_record_reader.h"
 #include "kilnworks/save_record_writer.h"
 #include "shared/shared_utils.h"
@@ -28,6 +29,9 @@ constexpr int32_t kNoProjectSeed = 739150213;
 
 constexpr const char* kSaveFileName = "SaveData.sav";
 constexpr const char* kLegacyFileName = "SavedGame.json";
+// Damaged files are renamed to "<name>.corrupt-N"; the most recent ones are kept.
+constexpr const char* kDamagedTag = ".corrupt";
+constexpr int kDamagedCopies = 10;
 
 void Info(const std::string& text) {
     SharedUtils::Log(text, MessageSource::KLW, MessageTypes::Info);
@@ -242,10 +246,12 @@ engine::JsonResult KLW_SaveSystem::DecodeSaveFile(std::string_view bytes, SaveDa
 }
 
 bool KLW_SaveSystem::WriteSaveFile() {
+    lastSaveOk_ = false;
     if (!SaveData::Instance) {
         Error("Cannot save progress: there is no save record yet; the save file is left as it is.");
         return false;
     }
+    if (saveHeld_) return false;  // said once, when the file was held
     const std::string path = GetSavePath();
     const std::string folder = engine::Application::persistentDataPath();
     if (!folder.empty() && !engine::Files::Exists(folder)) engine::Files::CreateFolder(folder);
@@ -254,6 +260,7 @@ bool KLW_SaveSystem::WriteSaveFile() {
         return false;
     }
     Info("Game save file successfully saved at: " + path);
+    lastSaveOk_ = true;
     return true;
 }
 
@@ -262,34 +269,43 @@ void KLW_SaveSystem::SaveProgress() {
 }
 
 void KLW_SaveSystem::DeleteProgress() {
+    if (saveHeld_) return;
     const std::string path = GetSavePath();
     if (engine::Files::Exists(path)) engine::Files::Delete(path);
 }
 
-void KLW_SaveSystem::KeepCorruptCopy(const std::string& path, const std::string& bytes) {
-    // Only the last damaged file is kept.
-    engine::Files::WriteText(path + ".corrupt", bytes);
+void KLW_SaveSystem::HoldSaveFile(const std::string& why) {
+    if (saveHeld_) {
+        Error(why + ".");
+        return;
+    }
+    saveHeld_ = true;
+    Error(why + "; progress is kept in memory only and nothing is saved until the next run.");
 }
 
-void KLW_SaveSystem::SetLegacyFileAside(const std::string& legacyPath, const char* suffix) {
+void KLW_SaveSystem::SetLegacyFileAside(const std::string& legacyPath) {
     if (engine::Files::Delete(legacyPath)) return;
-    std::error_code ec;
-    std::filesystem::rename(legacyPath, legacyPath + suffix, ec);
-    if (!ec) return;
     legacyBlocked_ = true;
     Error("Legacy save file could not be removed; it is ignored for the rest of this run: " +
           legacyPath);
 }
 
 // True when the legacy file was read and taken over (converted or kept for the next run).
-bool KLW_SaveSystem::ConvertLegacyFile(const std::string& legacyPath) {
-    const auto text = engine::Files::ReadText(legacyPath);
+bool KLW_SaveSystem::ConvertLegacyFile(const std::string& legacyPath, const std::string& text) {
     SaveData copy = *SaveData::Instance;
-    if (!text || !engine::Json::Read(*text, copy)) {
-        // Kept aside like a damaged save file; a save file beside it is then read as usual.
-        if (text) KeepCorruptCopy(legacyPath, *text);
-        Error("Legacy save file is invalid and has been set aside as: " + legacyPath + ".corrupt");
-        SetLegacyFileAside(legacyPath, ".corrupt");
+    if (const engine::JsonResult r = engine::Json::Read(text, copy); !r) {
+        // Set aside like a damaged save file; a save file beside it is then read as usual.
+        std::string error;
+        if (const auto aside =
+                engine::Files::MoveAside(legacyPath, kDamagedTag, kDamagedCopies, error)) {
+            Error("Legacy save file is invalid (" + r.error +
+                  ") and has been set aside as: " + *aside);
+        } else {
+            legacyBlocked_ = true;
+            Error("Legacy save file is invalid (" + r.error + ") and could not be set aside (" +
+                  error +
+                  "); it is left as it is and ignored for the rest of this run: " + legacyPath);
+        }
         return false;
     }
     copy.ClampToValidRanges();
@@ -300,9 +316,44 @@ bool KLW_SaveSystem::ConvertLegacyFile(const std::string& legacyPath) {
         legacyBlocked_ = true;
         return true;
     }
-    SetLegacyFileAside(legacyPath, ".converted");
+    SetLegacyFileAside(legacyPath);
     Info("Legacy save file loaded and converted to new format.");
     return true;
+}
+
+void KLW_SaveSystem::LoadSaveFile() {
+    const std::string path = GetSavePath();
+    const engine::ReadResult file = engine::Files::Read(path);
+    if (file.status == engine::ReadStatus::Missing) {
+        WriteSaveFile();
+        return;
+    }
+    if (!file) {
+        // Bytes that could not be read may be perfectly good progress.
+        HoldSaveFile("Game save file could not be read at: " + path + " (" + file.error +
+                     "); it is left as it is");
+        return;
+    }
+    const engine::JsonResult decoded = DecodeSaveFile(file.text, *SaveData::Instance);
+    if (decoded) {
+        Info("Game save file successfully loaded from: " + path);
+        return;
+    }
+    // Held (the key is uncertain, or an earlier load of this run could not read the file): what
+    // looks damaged is left for a run that can tell.
+    if (saveHeld_) return;
+    Error("Game save file is invalid or has been modified !");
+    std::string error;
+    const auto aside = engine::Files::MoveAside(path, kDamagedTag, kDamagedCopies, error);
+    if (!aside) {
+        HoldSaveFile("Game save file at: " + path + " is damaged (" + decoded.error +
+                     ") and could not be set aside (" + error + "); it is left as it is");
+        return;
+    }
+    Error("Deleting current save file and resetting !");
+    Error("Game save file at: " + path + " was damaged (" + decoded.error +
+          "); it has been set aside as: " + *aside);
+    WriteSaveFile();
 }
 
 void KLW_SaveSystem::LoadProgress() {
@@ -310,23 +361,24 @@ void KLW_SaveSystem::LoadProgress() {
         Error("Cannot load progress: there is no save record yet; nothing is read or written.");
         return;
     }
+    // Without the project id the key is a guess: a file written with it would not read once the
+    // settings are repaired, and a good file would look damaged.
+    if (!saveHeld_ && !Settings::KLWSettings::HasProjectID())
+        HoldSaveFile("The save key is uncertain because " +
+                     Settings::KLWSettings::ProjectIDProblem() +
+                     ", so the save file at: " + GetSavePath() + " is left as it is");
     const std::string legacyPath = GetLegacySavePath();
-    if (!legacyBlocked_ && engine::Files::Exists(legacyPath) && ConvertLegacyFile(legacyPath))
-        return;
-
-    const std::string path = GetSavePath();
-    const auto bytes = engine::Files::ReadText(path);
-    if (bytes || engine::Files::Exists(path)) {
-        if (bytes && DecodeSaveFile(*bytes, *SaveData::Instance)) {
-            Info("Game save file successfully loaded from: " + path);
-            return;
+    if (!legacyBlocked_) {
+        const engine::ReadResult legacy = engine::Files::Read(legacyPath);
+        if (legacy && ConvertLegacyFile(legacyPath, legacy.text)) return;
+        if (legacy.status == engine::ReadStatus::Unreadable ||
+            legacy.status == engine::ReadStatus::NotRegular) {
+            legacyBlocked_ = true;
+            Error("Legacy save file could not be read at: " + legacyPath + " (" + legacy.error +
+                  "); it is left as it is and ignored for the rest of this run");
         }
-        if (bytes) KeepCorruptCopy(path, *bytes);
-        Error("Game save file is invalid or has been modified !");
-        engine::Files::Delete(path);
-        Error("Deleting current save file and resetting !");
     }
-    WriteSaveFile();
+    LoadSaveFile();
 }
 
 }  // namespace ZelvikGames::Kilnworks

@@ -3,6 +3,11 @@
 // XOR-ed with a key derived from the project id, stored as UTF-8 (lone surrogates in the
 // generalized three-byte form), read and written byte for byte. Also converts the legacy plain
 // file "SavedGame.json" once.
+//
+// No progress is lost to a file it could not read: a damaged file is renamed aside (the ten most
+// recent damaged copies are kept) before the defaults replace it, and when its bytes could not be
+// read, it could not be renamed, or the save key is uncertain (the kit settings gave no project
+// id), the file is left alone and nothing is written or deleted for the rest of the run.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +23,9 @@ class KLW_SaveSystem {
 
     // Writes SaveData::Instance atomically; the old file stays when the write fails.
     static void SaveProgress();
+    // Whether the most recent save (SaveProgress, or the one LoadProgress makes) wrote the file;
+    // false before any.
+    static bool LastSaveSucceeded() { return lastSaveOk_; }
     // Legacy file, else save file, into SaveData::Instance; else writes the record in memory.
     static void LoadProgress();
     static void DeleteProgress();
@@ -36,17 +44,25 @@ class KLW_SaveSystem {
   private:
     static int32_t GetIntegerValue();
     static bool WriteSaveFile();
-    static bool ConvertLegacyFile(const std::string& legacyPath);
-    static void SetLegacyFileAside(const std::string& legacyPath, const char* suffix);
-    static void KeepCorruptCopy(const std::string& path, const std::string& bytes);
+    static bool ConvertLegacyFile(const std::string& legacyPath, const std::string& text);
+    static void SetLegacyFileAside(const std::string& legacyPath);
+    static void LoadSaveFile();
+    // From now on in this run the save file is neither written nor deleted; says why, at Error.
+    static void HoldSaveFile(const std::string& why);
 
     // A legacy file that could not be removed is never read twice in one run, so it cannot
     // overwrite newer progress.
     static inline bool legacyBlocked_ = false;
+    static inline bool saveHeld_ = false;
+    static inline bool lastSaveOk_ = false;
 
   public:
     // Forgets run state (a fresh run, tests).
-    static void ResetRunState() { legacyBlocked_ = false; }
+    static void ResetRunState() {
+        legacyBlocked_ = false;
+        saveHeld_ = false;
+        lastSaveOk_ = false;
+    }
 };
 
 }  // namespace ZelvikGames::Kilnworks

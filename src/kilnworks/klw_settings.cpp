@@ -1,5 +1,6 @@
 #include "kilnworks/klw_settings.h"
 
+#include "engine/core/log.h"
 #include "shared/shared_utils.h"
 #include "tidewell/core/settings/tw_settings.h"
 
@@ -7,17 +8,61 @@ namespace ZelvikGames::Kilnworks::Settings {
 
 using Shared::SharedUtils;
 
+namespace {
+
+// Why the asset's ProjectID cannot be trusted, or nothing when it can.
+std::string ProjectIdProblem(const nlohmann::json& asset) {
+    const auto it = asset.find("ProjectID");
+    if (it == asset.end()) return "its ProjectID is missing";
+    int32_t id = 0;
+    engine::json_detail::ReadContext ctx(false);
+    if (!engine::json_detail::ReadInteger(*it, id, ctx)) return "its ProjectID is not a number";
+    return {};
+}
+
+}  // namespace
+
 KLWSettings& KLWSettings::Instance() {
     if (instance) return *instance;
-    if (auto loaded = engine::Resources::Load<KLWSettings>(kAssetPath))
-        instance = std::make_unique<KLWSettings>(std::move(*loaded));
-    else
-        instance = std::make_unique<KLWSettings>();
+    instance = std::make_unique<KLWSettings>();
+    // Field by field: one damaged field takes its default and the rest still counts, so the
+    // project id (and with it the save key) survives a typo elsewhere in the asset.
+    const auto asset = engine::Resources::LoadJson(kAssetPath);
+    if (!asset) {
+        projectIdProblem = "the kit settings asset could not be read";
+        return *instance;
+    }
+    const engine::JsonResult r = engine::Json::ReadFieldsTree(*asset, *instance);
+    if (!r) {
+        engine::Log::Error(std::string("Resources: asset '") + kAssetPath +
+                           "' is damaged: " + r.error + "; every setting takes its default");
+        projectIdProblem = "the kit settings asset is damaged";
+        return *instance;
+    }
+    for (const std::string& w : r.warnings)
+        engine::Log::Error(std::string("Resources: asset '") + kAssetPath + "': " + w +
+                           "; that setting takes its default");
+    for (const std::string& m : r.missing)
+        engine::Log::Warning(std::string("Resources: asset '") + kAssetPath + "': field '" + m +
+                             "' is missing; it takes its default");
+    if (const std::string problem = ProjectIdProblem(*asset); !problem.empty())
+        projectIdProblem = "the kit settings asset is damaged: " + problem;
     return *instance;
 }
 
 void KLWSettings::ResetInstance() {
     instance.reset();
+    projectIdProblem.clear();
+}
+
+bool KLWSettings::HasProjectID() {
+    Instance();
+    return projectIdProblem.empty();
+}
+
+const std::string& KLWSettings::ProjectIDProblem() {
+    Instance();
+    return projectIdProblem;
 }
 
 ProjectInfo KLWSettings::GetProjectInfoExplicit(Platforms platform) {

@@ -1,8 +1,8 @@
 #pragma once
 // The game kit's settings asset "ZelvikGames/Kilnworks/KLWSettings": project identity per store,
 // backend id and user signature, run switches, store pages, fade and time-scale settings, lock
-// rules and ad placements. Loaded once on first use (exact-case keys), or made in memory with the
-// defaults below when the asset is missing or damaged; nothing writes it back.
+// rules and ad placements. Loaded once on first use (exact-case keys, field by field), or made in
+// memory with the defaults below when the asset cannot be read; nothing writes it back.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -85,11 +85,17 @@ class KLWSettings {
   public:
     static constexpr const char* kAssetPath = "ZelvikGames/Kilnworks/KLWSettings";
 
-    // The loaded asset, else an in-memory instance with the defaults (the engine's loader writes
-    // one error naming the path when the asset is missing or damaged).
+    // The loaded asset, read field by field: a field that is missing or of the wrong kind is
+    // reported and takes its default, the rest loads. An asset that cannot be read at all gives
+    // an in-memory instance with the defaults (one error naming the path).
     static KLWSettings& Instance();
     // Forgets the instance; the next Instance() loads again (a fresh run, tests).
     static void ResetInstance();
+    // False when the asset could not be read or its ProjectID is missing or not a number: the
+    // project id in memory is then only a default, and so is the save key made from it.
+    static bool HasProjectID();
+    // Why HasProjectID() is false, in words; empty when it is true.
+    static const std::string& ProjectIDProblem();
 
     static int32_t GetProjectID() { return Instance().ProjectID; }
     static const std::optional<std::string>& GetSignature() { return Instance().UserSignature; }
@@ -194,6 +200,7 @@ class KLWSettings {
     BuildTypes BuildType = BuildTypes::AppBundle;
 
     static inline std::unique_ptr<KLWSettings> instance;
+    static inline std::string projectIdProblem;
 
   public:
     SKY_JSON_FIELDS(KLWSettings, UserSignature, GitURL, GitBranch, ProjectID, Platform,

@@ -1,22 +1,91 @@
 #include "race/course_data.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
+#include "engine/io/files.h"
 
 namespace {
+
+// Bounds past which a number is a typo rather than a design: 100 km across, a day's countdown.
+constexpr float kMaxCoordinate = 100000.0f;
+constexpr float kMaxCountdown = 86400.0f;
+constexpr float kMaxSpeed = 1000000.0f;
+// How far outside everything else the racer may start.
+constexpr float kSpawnMargin = 500.0f;
+
+std::string Number(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+// Empty when every component is a finite number within the course's bounds.
+bool CheckNumbers(const std::vector<float>& v, const std::string& what,
+                  std::vector<std::string>& problems) {
+    for (const float x : v) {
+        if (!std::isfinite(x)) {
+            problems.push_back(what + " holds " + Number(x) + ", which is not a number");
+            return false;
+        }
+        if (std::fabs(x) > kMaxCoordinate) {
+            problems.push_back(what + " holds " + Number(x) + ", beyond " + Number(kMaxCoordinate) +
+                               " m");
+            return false;
+        }
+    }
+    return true;
+}
 
 void CheckVec(const std::vector<float>& v, bool required, const std::string& what,
               std::vector<std::string>& problems) {
     if (v.empty() && !required) return;
     if (v.size() != 3)
         problems.push_back(what + " needs 3 numbers, has " + std::to_string(v.size()));
+    else
+        CheckNumbers(v, what, problems);
 }
 
 void CheckColor(const std::vector<float>& v, const std::string& what,
                 std::vector<std::string>& problems) {
     if (!v.empty() && v.size() != 3 && v.size() != 4)
         problems.push_back(what + " needs 3 or 4 numbers, has " + std::to_string(v.size()));
+    else
+        CheckNumbers(v, what, problems);
 }
+
+// A positive, finite amount no larger than `max`.
+void CheckAmount(float v, float max, const std::string& what, const char* unit,
+                 std::vector<std::string>& problems) {
+    const std::string u = *unit ? std::string(" ") + unit : std::string();
+    if (!std::isfinite(v))
+        problems.push_back(what + " is " + Number(v) + ", not a finite number");
+    else if (v <= 0.0f)
+        problems.push_back(what + " must be above 0" + u + ", is " + Number(v));
+    else if (v > max)
+        problems.push_back(what + " of " + Number(v) + u + " is beyond " + Number(max));
+}
+
+// The box holding a set of points, grown point by point.
+struct Bounds {
+    glm::vec3 lo{INFINITY}, hi{-INFINITY};
+    void Add(const std::vector<float>& v) {
+        if (v.size() != 3 ||
+            !std::all_of(v.begin(), v.end(), [](float x) { return std::isfinite(x); }))
+            return;
+        lo = glm::min(lo, glm::vec3(v[0], v[1], v[2]));
+        hi = glm::max(hi, glm::vec3(v[0], v[1], v[2]));
+    }
+    bool Empty() const { return lo.x > hi.x; }
+    // Distance from the box (0 inside).
+    float Distance(glm::vec3 p) const {
+        const glm::vec3 d = glm::max(glm::max(lo - p, p - hi), glm::vec3(0.0f));
+        return glm::length(d);
+    }
+};
 
 void CheckBlock(const CourseBlock& b, const std::string& what, std::vector<std::string>& problems) {
     CheckVec(b.position, true, what + " position", problems);
@@ -29,6 +98,11 @@ void CheckBlock(const CourseBlock& b, const std::string& what, std::vector<std::
 
 std::vector<std::string> CheckCourse(const CourseData& c) {
     std::vector<std::string> problems;
+    CheckAmount(c.countdown, kMaxCountdown, "countdown", "s", problems);
+    if (c.checkpoints.empty()) problems.push_back("the course has no checkpoints");
+    CheckAmount(c.player.velocity, kMaxSpeed, "player velocity", "", problems);
+    if (!std::isfinite(c.player.tiltSpeed) || std::fabs(c.player.tiltSpeed) > kMaxSpeed)
+        problems.push_back("player tilt speed is " + Number(c.player.tiltSpeed));
     CheckVec(c.spawn.position, true, "spawn position", problems);
     CheckVec(c.spawn.rotation, false, "spawn rotation", problems);
     for (size_t i = 0; i < c.jetpackColors.size(); ++i)
@@ -37,6 +111,7 @@ std::vector<std::string> CheckCourse(const CourseData& c) {
         const std::string what = "checkpoint " + std::to_string(i);
         CheckVec(c.checkpoints[i].position, true, what + " position", problems);
         CheckVec(c.checkpoints[i].rotation, false, what + " rotation", problems);
+        CheckAmount(c.checkpoints[i].size, kMaxCoordinate, what + " size", "m", problems);
     }
     for (size_t i = 0; i < c.gates.size(); ++i)
         CheckBlock(c.gates[i], "gate " + std::to_string(i), problems);
@@ -52,19 +127,56 @@ std::vector<std::string> CheckCourse(const CourseData& c) {
         if (r.difficulty != "Easy" && r.difficulty != "Difficult")
             problems.push_back(what + " difficulty must be Easy or Difficult, is " + r.difficulty);
         CheckColor(r.color, what + " color", problems);
+        CheckAmount(r.startSpeed, kMaxSpeed, what + " start speed", "", problems);
         if (r.path.size() < 2) problems.push_back(what + " path needs 2 points or more");
         for (size_t k = 0; k < r.path.size(); ++k)
             CheckVec(r.path[k], true, what + " path point " + std::to_string(k), problems);
     }
+
+    // The racer starts among the things it races through, not kilometres away from them.
+    Bounds course;
+    for (const CourseRing& ring : c.checkpoints) course.Add(ring.position);
+    for (const CourseBlock& g : c.gates) course.Add(g.position);
+    course.Add(c.finishLine.position);
+    for (const auto& p : c.endPoints) course.Add(p);
+    for (const CourseRival& r : c.rivals)
+        for (const auto& p : r.path) course.Add(p);
+    const std::vector<float>& s = c.spawn.position;
+    if (!course.Empty() && s.size() == 3 &&
+        std::all_of(s.begin(), s.end(), [](float x) { return std::isfinite(x); })) {
+        const float away = course.Distance({s[0], s[1], s[2]});
+        if (away > kSpawnMargin)
+            problems.push_back("spawn position is " + Number(std::round(away)) +
+                               " m outside the course (at most " + Number(kSpawnMargin) + " m)");
+    }
     return problems;
 }
 
-std::optional<CourseData> LoadCourse(std::string_view path) {
-    auto course = engine::Resources::Load<CourseData>(path);
-    if (!course) return std::nullopt;
-    const auto problems = CheckCourse(*course);
+std::optional<CourseData> LoadCourse(std::string_view path, std::vector<std::string>* problemsOut) {
+    std::vector<std::string> problems;
+    const std::string full = engine::Resources::PathOf(std::string(path) + ".json");
+    CourseData course;
+    if (const engine::ReadResult file = engine::Files::Read(full); !file) {
+        problems.push_back("the file " + full + " cannot be read: " + file.error);
+    } else {
+        nlohmann::json j;
+        std::string error;
+        if (!engine::json_detail::ParseText(file.text, j, error)) {
+            problems.push_back("the file " + full + " is " + error);
+        } else {
+            // Field by field, so that every damaged field is listed, not only the first.
+            const engine::JsonResult r = engine::Json::ReadFieldsTree(j, course);
+            if (!r) problems.push_back("the file " + full + " holds " + r.error);
+            problems.insert(problems.end(), r.warnings.begin(), r.warnings.end());
+            if (r) {
+                const auto checks = CheckCourse(course);
+                problems.insert(problems.end(), checks.begin(), checks.end());
+            }
+        }
+    }
+    if (problemsOut) *problemsOut = problems;
     if (!problems.empty()) {
-        std::string message = "Course '" + std::string(path) + "' is unusable:";
+        std::string message = "Course '" + std::string(path) + "' is refused:";
         for (const auto& p : problems) message += "\n  " + p;
         engine::Log::Error(message);
         return std::nullopt;

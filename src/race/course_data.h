@@ -82,10 +82,14 @@ struct CourseData {
                     finishLine, ground, obstacles, endPoints, rivals)
 };
 
-// Reads assets/<path>.json. A missing or damaged file, or one whose vectors have the wrong number
-// of components, logs an error and gives none.
-std::optional<CourseData> LoadCourse(std::string_view path);
-// The problems that make a read course unusable (empty when it is fine).
+// Reads assets/<path>.json. A file that cannot be read, a field of the wrong kind or anything
+// CheckCourse finds refuses the course: one error listing every problem, also put in `problems`,
+// and none.
+std::optional<CourseData> LoadCourse(std::string_view path,
+                                     std::vector<std::string>* problems = nullptr);
+// The problems that make a read course unusable (empty when it is fine): wrong counts of
+// components, numbers that are not finite or absurdly large, no checkpoints, a countdown, ring
+// size or speed of 0 or below, a spawn far outside the course.
 std::vector<std::string> CheckCourse(const CourseData& course);
 
 glm::vec3 CourseVec3(const std::vector<float>& v, glm::vec3 fallback = glm::vec3(0.0f));

@@ -3,15 +3,22 @@
 #include <linux/fs.h>
 #include <openssl/sha.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <fstream>
+#include <future>
+#include <iostream>
 #include <map>
 
 #include "engine/io/files.h"
 #include "kilnworks/klw_save_system.h"
 #include "shared/shared_utils.h"
+#include "kilnworks/klw_settings.h"
 #include "test_world.h"
 
 using namespace ZelvikGames::Kilnworks;
@@ -77,6 +84,9 @@ SaveData Progress() {
 class SaveSystemTest : public WorldTest {
   protected:
     SaveSystemTest() {
+        // The packaged kit settings, which give the project id the key is made from.
+        Settings::KLWSettings::ResetInstance();
+        Settings::KLWSettings::Instance();
         SharedUtils::ProjectID = 4107;
         SaveData::Instance = std::make_unique<SaveData>();
         savePath = dataDir / "SaveData.sav";
@@ -256,8 +266,11 @@ TEST_F(SaveSystemTest, InvalidLegacyFileIsSetAsideAndTheSaveFileStillCounts) {
     log.Clear();
     EXPECT_EQ(LoadFresh(), Progress());
     EXPECT_FALSE(std::filesystem::exists(legacyPath));
-    EXPECT_EQ(ReadBytes(legacyPath.string() + ".corrupt"), "{\"Coins\": 12,");
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(ReadBytes(legacyPath.string() + ".corrupt-1"), "{\"Coins\": 12,");
+    EXPECT_THAT(Messages(LogLevel::Error),
+                ::testing::ElementsAre(::testing::AllOf(
+                    ::testing::HasSubstr("Legacy save file is invalid (not valid JSON"),
+                    ::testing::EndsWith("set aside as: " + legacyPath.string() + ".corrupt-1"))));
 }
 
 namespace {
@@ -298,16 +311,24 @@ TEST_F(SaveSystemTest, LegacyFileThatCannotBeRemovedIsReadOnlyOncePerRun) {
     EXPECT_EQ(SaveData::Instance->Coins, 1000);
 }
 
-TEST_F(SaveSystemTest, LegacyEntryThatCannotBeDeletedIsRenamedAside) {
-    // A folder in the legacy file's place: unreadable, and not removable as a file.
+TEST_F(SaveSystemTest, LegacyEntryThatIsNotAFileIsLeftAndTheSaveFileStillCounts) {
+    // A folder in the legacy file's place is somebody's, not a damaged save.
     std::filesystem::create_directories(legacyPath / "inner");
-    KLW_SaveSystem::LoadProgress();
-    EXPECT_FALSE(std::filesystem::exists(legacyPath));
-    EXPECT_TRUE(std::filesystem::is_directory(legacyPath.string() + ".corrupt"));
-    EXPECT_EQ(LoadFresh(), SaveData());
+    *SaveData::Instance = Progress();
+    KLW_SaveSystem::SaveProgress();
+    log.Clear();
+    EXPECT_EQ(LoadFresh(), Progress());
+    EXPECT_TRUE(std::filesystem::is_directory(legacyPath / "inner"));
+    EXPECT_THAT(Messages(LogLevel::Error),
+                ::testing::ElementsAre(::testing::HasSubstr(
+                    "Legacy save file could not be read at: " + legacyPath.string() +
+                    " (it is not a regular file but a folder)")));
+    SaveData::Instance->AddCoins(1);
+    EXPECT_TRUE(KLW_SaveSystem::LastSaveSucceeded());
 }
 
-TEST_F(SaveSystemTest, DamagedFileIsKeptAsCorruptAndReplacedByTheDefaults) {
+// Each damage is renamed aside to a name of its own, so earlier copies survive later damage.
+TEST_F(SaveSystemTest, DamagedFileIsSetAsideWithItsReasonAndReplacedByTheDefaults) {
     const int32_t key = ExpectedKey(4107);
     std::string flipped = KLW_SaveSystem::EncodeSaveFile(Progress());
     flipped[flipped.size() / 2] ^= 0x01;
@@ -322,21 +343,55 @@ TEST_F(SaveSystemTest, DamagedFileIsKeptAsCorruptAndReplacedByTheDefaults) {
         {"lone surrogate after unscrambling", ExpectedFile("{}", key) + "\xED\xA0\x80"},
         {"other project's file", ExpectedFile(engine::Json::Write(Progress()), ExpectedKey(1))},
     };
+    int copies = 0;
+    std::map<std::string, std::string> kept;
     for (const auto& [name, bytes] : damages) {
         SCOPED_TRACE(name);
         WriteBytes(savePath, bytes);
         log.Clear();
         const SaveData loaded = LoadFresh();
         EXPECT_EQ(loaded, SaveData());
-        EXPECT_EQ(ReadBytes(savePath.string() + ".corrupt"), bytes);
-        EXPECT_THAT(
-            Messages(LogLevel::Error),
-            ::testing::ElementsAre("[KILNWORKS] Game save file is invalid or has been modified !",
-                                   "[KILNWORKS] Deleting current save file and resetting !"));
+        const std::string aside = savePath.string() + ".corrupt-" + std::to_string(++copies);
+        kept[aside] = bytes;
+        EXPECT_THAT(Messages(LogLevel::Error),
+                    ::testing::ElementsAre(
+                        "[KILNWORKS] Game save file is invalid or has been modified !",
+                        "[KILNWORKS] Deleting current save file and resetting !",
+                        ::testing::AllOf(::testing::HasSubstr(savePath.string()),
+                                         ::testing::HasSubstr(" was damaged ("),
+                                         ::testing::EndsWith("set aside as: " + aside))));
         SaveData onDisk;
         ASSERT_TRUE(KLW_SaveSystem::DecodeSaveFile(ReadBytes(savePath), onDisk));
         EXPECT_EQ(onDisk, SaveData());
+        EXPECT_TRUE(KLW_SaveSystem::LastSaveSucceeded());
     }
+    for (const auto& [path, bytes] : kept) EXPECT_EQ(ReadBytes(path), bytes) << path;
+    // The reason names what is wrong, not only that something is.
+    WriteBytes(savePath, ExpectedFile(R"({"Coins":5,"Level":"seven"})", key));
+    log.Clear();
+    LoadFresh();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "field 'Level': expected an integer, found a text"));
+}
+
+TEST_F(SaveSystemTest, OnlyTheTenMostRecentDamagedCopiesAreKept) {
+    // Something that is not a copy of ours at a copy's name is neither replaced nor removed.
+    std::filesystem::create_directories(savePath.string() + ".corrupt-2");
+    for (int i = 0; i < 12; ++i) {
+        WriteBytes(savePath, "damage " + std::to_string(i));
+        LoadFresh();
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dataDir))
+        if (e.path().filename().string().starts_with("SaveData.sav.corrupt-"))
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return std::stoi(a.substr(a.rfind('-') + 1)) < std::stoi(b.substr(b.rfind('-') + 1));
+    });
+    std::vector<std::string> expected = {"SaveData.sav.corrupt-2"};
+    for (int n = 5; n <= 14; ++n) expected.push_back("SaveData.sav.corrupt-" + std::to_string(n));
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(ReadBytes(dataDir / "SaveData.sav.corrupt-14"), "damage 11");
+    EXPECT_EQ(ReadBytes(dataDir / "SaveData.sav.corrupt-5"), "damage 2");
 }
 
 TEST_F(SaveSystemTest, ValuesOutOfRangeAreClampedAndTheReadStillSucceeds) {
@@ -380,6 +435,10 @@ TEST_F(SaveSystemTest, FailedWriteKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(ReadBytes(savePath), before);
     EXPECT_FALSE(log.Contains("successfully saved"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "[KILNWORKS] Game save file could not be written"));
+    EXPECT_FALSE(KLW_SaveSystem::LastSaveSucceeded());
+    engine::Files::SetBeforeRenameHook(nullptr);
+    SaveData::Instance->AddCoins(5);
+    EXPECT_TRUE(KLW_SaveSystem::LastSaveSucceeded());
 }
 
 TEST_F(SaveSystemTest, NothingIsWrittenBeforeTheRecordExists) {
@@ -473,4 +532,157 @@ TEST(GetCoinsTest, DisplayTable) {
         d.Coins = coins;
         EXPECT_EQ(d.GetCoins(), text) << coins;
     }
+}
+
+namespace {
+// Lowers the open-file limit so that the next open fails with "too many open files".
+struct NoFreeDescriptors {
+    rlimit saved{};
+    explicit NoFreeDescriptors() {
+        ::getrlimit(RLIMIT_NOFILE, &saved);
+        const int lowest = ::dup(0);
+        ::close(lowest);
+        rlimit low = saved;
+        low.rlim_cur = static_cast<rlim_t>(lowest);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+    }
+    ~NoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &saved); }
+};
+}  // namespace
+
+// A save whose bytes could not be read may be perfectly good: it is neither deleted nor written
+// over for the rest of the run, and a fresh run reads it.
+TEST_F(SaveSystemTest, SaveThatCannotBeReadSurvivesTheRun) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> setUp;  // returns a reason to skip, or nothing
+        const char* reason;
+        std::function<void()> tearDown = [] {};
+    };
+    std::unique_ptr<NoFreeDescriptors> noFds;
+    const Case cases[] = {
+        {"no permission",
+         [&]() -> std::string {
+             if (::geteuid() == 0) return "root reads files whatever their permission";
+             std::filesystem::permissions(savePath, std::filesystem::perms::none);
+             return {};
+         },
+         "Permission denied",
+         [&] { std::filesystem::permissions(savePath, std::filesystem::perms::owner_all); }},
+        {"too many open files",
+         [&]() -> std::string {
+             noFds = std::make_unique<NoFreeDescriptors>();
+             return {};
+         },
+         "Too many open files", [&] { noFds.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        *SaveData::Instance = Progress();
+        KLW_SaveSystem::SaveProgress();
+        const std::string before = ReadBytes(savePath);
+        if (const std::string skip = c.setUp(); !skip.empty()) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": " << skip << "\n";
+            continue;
+        }
+        log.Clear();
+        KLW_SaveSystem::ResetRunState();
+        SaveData::Instance = std::make_unique<SaveData>();
+        KLW_SaveSystem::LoadProgress();
+        c.tearDown();
+        SaveData::Instance->AddCoins(5);
+        KLW_SaveSystem::DeleteProgress();  // the main menu's reset within the same run
+        KLW_SaveSystem::LoadProgress();
+        EXPECT_FALSE(KLW_SaveSystem::LastSaveSucceeded());
+        EXPECT_EQ(ReadBytes(savePath), before);
+        EXPECT_THAT(
+            Messages(LogLevel::Error),
+            ::testing::ElementsAre(::testing::AllOf(
+                ::testing::HasSubstr("Game save file could not be read at: " + savePath.string()),
+                ::testing::HasSubstr(c.reason),
+                ::testing::HasSubstr("nothing is saved until the next run"))));
+        EXPECT_EQ(LoadFresh(), Progress());
+    }
+}
+
+// A pipe, a socket or a folder at the save path: never read (a pipe would block for ever), never
+// removed, never said to be a damaged save.
+TEST_F(SaveSystemTest, EntryAtTheSavePathThatIsNotAFileIsLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(savePath.c_str(), 0600), 0); }, "a pipe (FIFO)"},
+        {"empty folder", [&] { std::filesystem::create_directory(savePath); }, "a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(savePath);
+        c.make();
+        log.Clear();
+        auto load = std::async(std::launch::async, [&] { return LoadFresh(); });
+        if (load.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let the blocked open go, then fail.
+            const int fd = ::open(savePath.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            load.wait();
+            FAIL() << "loading blocked on the " << c.name;
+        }
+        EXPECT_EQ(load.get(), SaveData());
+        SaveData::Instance->AddCoins(5);
+        EXPECT_TRUE(std::filesystem::exists(savePath));
+        EXPECT_FALSE(std::filesystem::is_regular_file(savePath));
+        EXPECT_FALSE(log.Contains("invalid or has been modified"));
+        EXPECT_FALSE(log.Contains("Deleting"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("(it is not a regular file but ") +
+                                                      c.kind + "); it is left as it is"));
+    }
+}
+
+// A damaged file that cannot be renamed aside stays where it is and is not written over.
+TEST_F(SaveSystemTest, DamagedFileThatCannotBeSetAsideIsNotWrittenOver) {
+    WriteBytes(savePath, "damaged");
+    ImmutableFile stuck(savePath.string());
+    if (!stuck.ok) GTEST_SKIP() << "this file system cannot make a file immutable";
+    const SaveData loaded = LoadFresh();
+    SaveData::Instance->AddCoins(5);
+    EXPECT_EQ(loaded, SaveData());
+    EXPECT_FALSE(KLW_SaveSystem::LastSaveSucceeded());
+    EXPECT_EQ(ReadBytes(savePath), "damaged");
+    EXPECT_FALSE(log.Contains("Deleting"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be set aside"));
+    EXPECT_FALSE(std::filesystem::exists(savePath.string() + ".corrupt-1"));
+}
+
+// A run killed between the temp write and the rename leaves its temp file; the next run's first
+// write into the folder removes it, but not the temp file of a writer that still runs.
+TEST_F(SaveSystemTest, TempFileOfAKilledRunIsRemovedByTheNextWrite) {
+    const auto temps = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dataDir))
+            if (e.path().filename().string().find(".tmp-") != std::string::npos)
+                out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::Files::SetBeforeRenameHook([](const std::string&) { ::_exit(7); });
+        KLW_SaveSystem::SaveProgress();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(WEXITSTATUS(status), 7);
+    ASSERT_EQ(temps().size(), 1u);
+    // One from an older build, and one of a process that is alive (pid 1 always is).
+    WriteBytes(dataDir / "SaveData.sav.tmp-Ab12Cd", "old");
+    WriteBytes(dataDir / "SaveData.sav.tmp-1-Zz99yy", "in flight");
+    KLW_SaveSystem::SaveProgress();
+    EXPECT_THAT(temps(), ::testing::ElementsAre("SaveData.sav.tmp-1-Zz99yy"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Files: removed 2 temp files left in"));
+    EXPECT_TRUE(KLW_SaveSystem::LastSaveSucceeded());
 }

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <fstream>
 
@@ -66,6 +66,8 @@ TEST_F(KLWSettingsTest, PackagedSampleProjectLoads) {
     ASSERT_TRUE(logo);
     EXPECT_EQ(logo->width, 64);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);  // no field missing
+    EXPECT_TRUE(KLWSettings::HasProjectID());
 
     KLWSettings::OverrideSharedData();
     EXPECT_EQ(SharedUtils::ProjectID, 4107);
@@ -133,4 +135,47 @@ TEST_F(KLWSettingsTest, PlacementLookupGivesTheFirstOfTwins) {
     EXPECT_EQ(KLWSettings::GetPlacementByName(PlacementNames::LevelFailed), std::nullopt);
     KLWSettings::SetTotalPlayers(5);
     EXPECT_EQ(KLWSettings::GetTotalPlayers(), 5);
+}
+
+// Field by field: a field that is missing or of the wrong kind takes its default, with a line
+// naming it, and the rest of the asset still counts.
+TEST_F(KLWSettingsTest, DamagedFieldTakesItsDefaultAndTheRestLoads) {
+    UseAssetText(R"({"ProjectID": 4107, "FadeDuration": "slow", "TotalPlayers": 5,
+                     "ProjectData_Google": {"Brand": 11, "BuildCode": "twelve"},
+                     "AdPlacement": [{"Use": true, "PlacementName": 2}, 7]})");
+    EXPECT_EQ(KLWSettings::GetProjectID(), 4107);
+    EXPECT_TRUE(KLWSettings::HasProjectID());
+    EXPECT_FLOAT_EQ(KLWSettings::GetFadeDuration(), 0.5f);
+    EXPECT_EQ(KLWSettings::GetTotalPlayers(), 5);
+    EXPECT_EQ(KLWSettings::GetBrand(), ZelvikGames::Shared::Brands::Lumbrook);
+    EXPECT_EQ(KLWSettings::GetProjectInfo().BuildCode, 0);
+    EXPECT_EQ(KLWSettings::Instance().AdPlacement,
+              std::vector<AdPlacements>{AdPlacements(true, PlacementNames::LevelSelection)});
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 3);
+    for (const char* field :
+         {"field 'FadeDuration'", "field 'ProjectData_Google.BuildCode'", "field 'AdPlacement[1]'"})
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, field)) << field;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "field 'GitURL' is missing"));
+}
+
+TEST_F(KLWSettingsTest, ProjectIdIsOnlyTrustedWhenTheAssetGaveANumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {nullptr, "could not be read"},
+        {"", "could not be read"},
+        {R"({"ProjectID": 41)", "could not be read"},
+        {"[1]", "is damaged"},
+        {R"({"ProjectID": "4107"})", "ProjectID is not a number"},
+        {R"({"ProjectID": 1e20})", "ProjectID is not a number"},
+        {R"({"Platform": 0})", "ProjectID is missing"},
+    };
+    for (const auto& [text, problem] : cases) {
+        SCOPED_TRACE(text ? text : "missing");
+        KLWSettings::ResetInstance();
+        UseAssetText(text);
+        EXPECT_FALSE(KLWSettings::HasProjectID());
+        EXPECT_THAT(KLWSettings::ProjectIDProblem(), ::testing::HasSubstr(problem));
+    }
+    KLWSettings::ResetInstance();
+    UseAssetText(R"({"ProjectID": -1})");
+    EXPECT_TRUE(KLWSettings::HasProjectID());
 }

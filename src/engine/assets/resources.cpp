@@ -10,6 +10,7 @@
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/io/files.h"
 
 #ifndef SKY_ASSETS_DIR
 #define SKY_ASSETS_DIR "assets"
@@ -45,14 +46,17 @@ std::string Resources::PathOf(std::string_view relative) {
 
 std::optional<std::string> Resources::LoadText(std::string_view path, std::string_view ext) {
     const std::string full = PathOf(std::string(path) + std::string(ext));
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
+    ReadResult r = Files::Read(full);
+    if (r.status == ReadStatus::Missing) {
         Log::Error("Resources: asset '" + std::string(path) + "' not found (" + full + ")");
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    if (!r) {
+        Log::Error("Resources: asset '" + std::string(path) + "' cannot be read (" + full +
+                   "): " + r.error);
+        return std::nullopt;
+    }
+    return std::move(r.text);
 }
 
 std::optional<nlohmann::json> Resources::LoadJson(std::string_view path) {

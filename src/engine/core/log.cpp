@@ -1,7 +1,10 @@
 #include "engine/core/log.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace engine {
@@ -12,7 +15,24 @@ struct LogState {
     int nextId = 1;
     int stderrMuted = 0;
     std::ofstream file;
+    // Warnings seen in this run: the last frame each came in, and how often one that comes every
+    // frame has been held back since it was written.
+    struct Seen {
+        uint64_t frame = 0;
+        int held = 0;
+        bool flooding = false;
+    };
+    std::unordered_map<std::string, Seen> warnings;
+    std::vector<std::string> warningOrder;
+    uint64_t frame = 0;
 };
+
+std::string RepeatedLine(const std::string& message, int n) {
+    return message + " (repeated " + std::to_string(n) + " more time" + (n == 1 ? "" : "s") + ")";
+}
+
+// Distinct warnings followed; past that many, further ones are written every time.
+constexpr size_t kMaxTrackedWarnings = 4096;
 
 LogState& State() {
     static LogState state;
@@ -34,6 +54,47 @@ const char* LevelName(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    if (level == LogLevel::Warning) {
+        // A warning raised frame after frame would bury everything else: it is written once and
+        // counted. Repeats within one frame are separate events and all written.
+        if (auto it = s.warnings.find(std::string(message)); it != s.warnings.end()) {
+            LogState::Seen& seen = it->second;
+            const bool sameFrame = seen.frame == s.frame;
+            if ((sameFrame && seen.flooding) || seen.frame + 1 == s.frame) {
+                seen.flooding = true;
+                seen.frame = s.frame;
+                ++seen.held;
+                return;
+            }
+            if (!sameFrame) {
+                // The flood ended a while ago; this is a new one.
+                if (seen.held > 0) Emit(level, RepeatedLine(it->first, seen.held));
+                seen = {s.frame, 0, false};
+            }
+        } else if (s.warnings.size() < kMaxTrackedWarnings) {
+            s.warnings.emplace(message, LogState::Seen{s.frame, 0, false});
+            s.warningOrder.emplace_back(message);
+        }
+    }
+    Emit(level, message);
+}
+
+void Log::NewFrame() {
+    ++State().frame;
+}
+
+void Log::FlushRepeats() {
+    LogState& s = State();
+    auto warnings = std::move(s.warnings);
+    auto order = std::move(s.warningOrder);
+    s.warnings.clear();
+    s.warningOrder.clear();
+    for (const std::string& m : order)
+        if (const int n = warnings[m].held; n > 0) Emit(LogLevel::Warning, RepeatedLine(m, n));
+}
+
+void Log::Emit(LogLevel level, std::string_view message) {
     LogState& s = State();
     if (s.stderrMuted == 0) {
         std::fprintf(stderr, "%s: %.*s\n", LevelName(level), static_cast<int>(message.size()),

@@ -18,11 +18,20 @@ class Log {
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
     static void Write(LogLevel level, std::string_view message);
 
+    // A warning that comes again frame after frame is written once and then counted;
+    // FlushRepeats writes each count ("... (repeated 41 more times)") and forgets them. The world
+    // does so when it ends, and marks each frame with NewFrame.
+    static void FlushRepeats();
+    static void NewFrame();
+
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
     static void SetStderr(bool on);
     // Also append every line to this file (windowed runs); empty path closes it.
     static void SetFile(const std::string& path);
+
+  private:
+    static void Emit(LogLevel level, std::string_view message);
 };
 
 struct LogLine {

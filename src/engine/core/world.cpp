@@ -15,6 +15,8 @@ constexpr uint32_t kNoIndex = UINT32_MAX;
 
 World::World(std::unique_ptr<Clock> clock)
     : clock_(clock ? std::move(clock) : std::make_unique<VirtualClock>()), previous_(g_current) {
+    // Warnings repeated before this run are counted where they belong, not in it.
+    Log::FlushRepeats();
     g_current = this;
     app_.persistentDataPath = Application::DefaultPersistentDataPath();
     // Handle 1: the persistent scene; handle 2: the start scene that objects go to before any load.
@@ -38,6 +40,8 @@ World::~World() {
     systems_.clear();
     systemOrder_.clear();
     g_current = previous_;
+    // The run is over: how often each warning came again.
+    Log::FlushRepeats();
 }
 
 World& World::Current() {
@@ -61,6 +65,7 @@ void World::Tick() {
     time_.unscaledTime += unscaled;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
+    Log::NewFrame();
 
     // Index loops over the systems: a hook may create a system (a callback enabling a component
     // whose service is new), which grows the list.

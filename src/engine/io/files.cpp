@@ -1,11 +1,18 @@
 #include "engine/io/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include "engine/core/application.h"
@@ -38,6 +45,76 @@ bool WriteAll(int fd, std::string_view text) {
         left -= static_cast<size_t>(n);
     }
     return true;
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe (FIFO)";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "something other than a file";
+}
+
+// Temp files are "<target>.tmp-<pid>-XXXXXX"; earlier builds wrote "<target>.tmp-XXXXXX".
+constexpr std::string_view kTempTag = ".tmp-";
+
+bool IsRandomPart(std::string_view s) {
+    return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
+}
+
+// True for a temp file of ours whose writer is gone: no process of that id runs, or the id is
+// this process's own (a folder this process has not written to holds no temp file of its own
+// in flight, so it is an earlier run's that had the same id).
+bool IsStaleTempName(std::string_view name) {
+    const size_t at = name.rfind(kTempTag);
+    if (at == std::string_view::npos || at == 0) return false;
+    std::string_view rest = name.substr(at + kTempTag.size());
+    if (IsRandomPart(rest)) return true;
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || !IsRandomPart(rest.substr(dash + 1))) return false;
+    pid_t pid = 0;
+    const auto digits = rest.substr(0, dash);
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (ec != std::errc() || end != digits.data() + digits.size() || pid <= 0) return false;
+    if (pid == ::getpid()) return true;
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Once per folder and process, before the first write there.
+void RemoveStaleTempFiles(const std::string& target) {
+    static std::mutex mutex;
+    static std::set<std::string> cleaned;
+    fs::path folder = fs::path(target).parent_path();
+    if (folder.empty()) folder = ".";
+    {
+        std::lock_guard lock(mutex);
+        if (!cleaned.insert(folder.lexically_normal().string()).second) return;
+    }
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeEc;
+        if (!it->is_regular_file(typeEc) || !IsStaleTempName(name)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0)
+        Log::Info("Files: removed " + std::to_string(removed) + " temp file" +
+                  (removed == 1 ? "" : "s") + " left in '" + folder.string() +
+                  "' by an interrupted write");
+}
+
+// rename() that fails rather than replace an existing entry.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without the flag: a hard link cannot replace anything either.
+    if (::link(from.c_str(), to.c_str()) != 0) return -1;
+    ::unlink(from.c_str());
+    return 0;
 }
 
 // The rename is only durable once the folder entry is on disk too.
@@ -78,31 +155,65 @@ bool Files::Exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-std::optional<std::string> Files::ReadText(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+ReadResult Files::Read(const std::string& path) {
+    ReadResult r;
+    // O_NONBLOCK: opening a pipe with no writer would otherwise wait for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT) Log::Error("Files: cannot open '" + path + "': " + ErrnoText(errno));
-        return std::nullopt;
+        const int err = errno;
+        // Out of descriptors, say: whether anything is there is still known.
+        struct stat st {};
+        const bool absent = err == ENOENT || (::stat(path.c_str(), &st) != 0 && errno == ENOENT);
+        r.status = absent ? ReadStatus::Missing : ReadStatus::Unreadable;
+        if (absent)
+            r.error = "there is no such file";
+        else
+            r.error = "cannot open it: " + ErrnoText(err);
+        return r;
     }
-    std::string out;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        r.status = ReadStatus::Unreadable;
+        r.error = "cannot inspect it: " + ErrnoText(errno);
+        ::close(fd);
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        r.status = ReadStatus::NotRegular;
+        r.error = std::string("it is not a regular file but ") + KindOf(st.st_mode);
+        ::close(fd);
+        return r;
+    }
+    if (st.st_size > 0) r.text.reserve(static_cast<size_t>(st.st_size));
     char buf[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            Log::Error("Files: cannot read '" + path + "': " + ErrnoText(errno));
+            r.status = ReadStatus::Unreadable;
+            r.error = "cannot read it: " + ErrnoText(errno);
+            r.text.clear();
             ::close(fd);
-            return std::nullopt;
+            return r;
         }
-        out.append(buf, static_cast<size_t>(n));
+        r.text.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
-    return out;
+    r.status = ReadStatus::Ok;
+    return r;
+}
+
+std::optional<std::string> Files::ReadText(const std::string& path) {
+    ReadResult r = Read(path);
+    if (r) return std::move(r.text);
+    if (r.status != ReadStatus::Missing) Log::Error("Files: '" + path + "': " + r.error);
+    return std::nullopt;
 }
 
 bool Files::WriteText(const std::string& path, std::string_view text) {
-    std::string temp = path + ".tmp-XXXXXX";
+    RemoveStaleTempFiles(path);
+    std::string temp = path + std::string(kTempTag) + std::to_string(::getpid()) + "-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         Log::Error("Files: cannot write '" + path + "': " + ErrnoText(errno));
@@ -132,6 +243,50 @@ bool Files::WriteText(const std::string& path, std::string_view text) {
     }
     SyncFolder(path);
     return true;
+}
+
+std::optional<std::string> Files::MoveAside(const std::string& path, std::string_view tag, int keep,
+                                            std::string& error) {
+    const fs::path p(path);
+    fs::path folder = p.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string prefix = p.filename().string() + std::string(tag) + "-";
+    // The numbers taken, and those of the copies (regular files) among them.
+    std::vector<unsigned long> numbers, copies;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        unsigned long n = 0;
+        const char* first = name.data() + prefix.size();
+        const char* last = name.data() + name.size();
+        const auto [end2, ec2] = std::from_chars(first, last, n);
+        if (ec2 != std::errc() || end2 != last) continue;
+        numbers.push_back(n);
+        std::error_code typeEc;
+        if (it->symlink_status(typeEc).type() == fs::file_type::regular) copies.push_back(n);
+    }
+    if (ec) {
+        error = "cannot list '" + folder.string() + "': " + ec.message();
+        return std::nullopt;
+    }
+    unsigned long next =
+        numbers.empty() ? 1 : *std::max_element(numbers.begin(), numbers.end()) + 1;
+    std::string target;
+    for (int attempt = 0;; ++attempt, ++next) {
+        target = (folder / (prefix + std::to_string(next))).string();
+        if (RenameNoReplace(path, target) == 0) break;
+        // Another copy took the name meanwhile: the next number.
+        if (errno == EEXIST && attempt < 100) continue;
+        error = "cannot rename it to '" + target + "': " + ErrnoText(errno);
+        return std::nullopt;
+    }
+    SyncFolder(target);
+    copies.push_back(next);
+    std::sort(copies.begin(), copies.end());
+    for (size_t i = 0; i + static_cast<size_t>(std::max(keep, 1)) < copies.size(); ++i)
+        ::unlink((folder / (prefix + std::to_string(copies[i]))).c_str());
+    return target;
 }
 
 bool Files::Delete(const std::string& path) {

@@ -3,8 +3,24 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+// What a read found at a path.
+enum class ReadStatus {
+    Ok,
+    Missing,     // nothing there
+    Unreadable,  // there, but its bytes could not be read (permission, I/O error, no descriptors)
+    NotRegular,  // a folder, pipe, socket or device: never read, so a pipe cannot hang the game
+};
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Missing;
+    std::string text;
+    std::string error;  // why, in words, when the status is not Ok
+    explicit operator bool() const { return status == ReadStatus::Ok; }
+};
 
 // Whole-file access, mostly in the persistent folder. Nothing here throws; failures log an error
 // and return false or nothing.
@@ -18,12 +34,20 @@ class Files {
     static std::optional<std::string> SafeJoin(std::string_view folder, std::string_view name);
 
     static bool Exists(const std::string& path);
-    // Nothing, without a log line, when the file does not exist.
+    // Opens without blocking and reads only regular files. Logs nothing: the caller words it.
+    static ReadResult Read(const std::string& path);
+    // Read, with one error line for anything but a missing file.
     static std::optional<std::string> ReadText(const std::string& path);
     // Writes to a temp file in the same folder, flushes it to disk and renames it over the
     // target, so a crash leaves either the old file or the new one. On failure the old file is
-    // untouched and the temp file removed.
+    // untouched and the temp file removed. The first write into a folder removes the temp files
+    // that earlier runs left there when they were killed before their rename.
     static bool WriteText(const std::string& path, std::string_view text);
+    // Renames `path` to "<path><tag>-N", N one above every such copy present, never replacing
+    // anything, then removes the oldest copies beyond `keep`. The new path, or nothing with the
+    // reason in `error` (the file is then where it was).
+    static std::optional<std::string> MoveAside(const std::string& path, std::string_view tag,
+                                                int keep, std::string& error);
     // True when the file is gone afterwards (also when it never existed).
     static bool Delete(const std::string& path);
     // Creates the folder and its parents; true when it exists afterwards.

@@ -9,7 +9,7 @@ namespace json_detail {
 
 void ReadContext::Problem(std::string_view what) {
     std::string line = "field '" + Path() + "': " + std::string(what);
-    if (lenient_)
+    if (mode_ != Mode::Exact)
         warnings.push_back(std::move(line));
     else if (error.empty())
         error = std::move(line);

@@ -47,11 +47,13 @@ concept JsonRecordType = requires {
 };
 
 // Outcome of a read. Readers never throw; a failed exact read says why in `error`, the lenient
-// reader lists what it skipped in `warnings` (and logs each one).
+// reader lists what it skipped in `warnings` (and logs each one), the field-by-field reader lists
+// the members it could not take in `warnings` and the absent ones in `missing`.
 struct JsonResult {
     bool ok = true;
     std::string error;
     std::vector<std::string> warnings;
+    std::vector<std::string> missing;
     explicit operator bool() const { return ok; }
 };
 
@@ -71,16 +73,22 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 // Where the reader is, kept as a stack of views so a path string is only built for a message.
 class ReadContext {
   public:
-    explicit ReadContext(bool lenient) : lenient_(lenient) {}
-    bool lenient() const { return lenient_; }
+    enum class Mode { Exact, Lenient, ByField };
+    explicit ReadContext(bool lenient) : mode_(lenient ? Mode::Lenient : Mode::Exact) {}
+    explicit ReadContext(Mode mode) : mode_(mode) {}
+    bool lenient() const { return mode_ == Mode::Lenient; }
+    bool byField() const { return mode_ == Mode::ByField; }
     void PushKey(std::string_view key) { path_.push_back({key, 0, false}); }
     void PushIndex(size_t index) { path_.push_back({{}, index, true}); }
     void Pop() { path_.pop_back(); }
 
-    // Exact reader: the whole read fails with this message. Lenient reader: a warning.
+    // Exact reader: the whole read fails with this message. Other readers: a warning.
     void Problem(std::string_view what);
+    // The member at the current path is absent.
+    void Missing() { missing.push_back(Path()); }
     std::string error;
     std::vector<std::string> warnings;
+    std::vector<std::string> missing;
 
   private:
     struct Step {
@@ -90,7 +98,7 @@ class ReadContext {
     };
     std::string Path() const;
     std::vector<Step> path_;
-    bool lenient_;
+    Mode mode_;
 };
 
 const char* KindName(const nlohmann::json& j);
@@ -208,6 +216,26 @@ bool ReadRecord(const nlohmann::json& j, T& rec, ReadContext& ctx) {
     }
     const auto& obj = j.get_ref<const nlohmann::json::object_t&>();
     bool ok = true;
+    if (ctx.byField()) {
+        // Each member on its own: one that is absent or cannot be read keeps its value.
+        std::apply(
+            [&](const auto&... f) {
+                (([&] {
+                     ctx.PushKey(f.key);
+                     auto it = obj.find(f.key);
+                     if (it == obj.end()) {
+                         ctx.Missing();
+                     } else {
+                         auto value = rec.*(f.member);
+                         if (ReadValue(it->second, value, ctx)) rec.*(f.member) = std::move(value);
+                     }
+                     ctx.Pop();
+                 }()),
+                 ...);
+            },
+            T::Fields());
+        return true;
+    }
     if (!ctx.lenient()) {
         std::apply(
             [&](const auto&... f) {
@@ -272,7 +300,7 @@ bool ReadValue(const nlohmann::json& j, T& v, ReadContext& ctx) {
             ctx.Pop();
             if (ok)
                 list.push_back(std::move(e));
-            else if (!ctx.lenient())
+            else if (!ctx.lenient() && !ctx.byField())
                 return false;
         }
         v = std::move(list);
@@ -348,6 +376,25 @@ class Json {
             return r;
         }
         rec = std::move(copy);
+        return r;
+    }
+
+    // Field-by-field reader for settings assets: exact-case keys; a member that is absent is
+    // listed in `missing`, one of the wrong kind or out of range in `warnings` (in a list, such an
+    // element is left out), and either keeps its value while the rest is read. Fails only for
+    // text that is not a JSON object. Logs nothing.
+    template <JsonRecordType T>
+    static JsonResult ReadFieldsTree(const nlohmann::json& j, T& rec) {
+        JsonResult r;
+        if (!j.is_object()) {
+            r.ok = false;
+            r.error = std::string("expected an object, found ") + json_detail::KindName(j);
+            return r;
+        }
+        json_detail::ReadContext ctx(json_detail::ReadContext::Mode::ByField);
+        json_detail::ReadRecord(j, rec, ctx);
+        r.warnings = std::move(ctx.warnings);
+        r.missing = std::move(ctx.missing);
         return r;
     }
 

@@ -1,5 +1,6 @@
 #include "engine/io/files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -70,6 +71,28 @@ TEST_F(FilesTest, CrashBeforeRenameKeepsTheOldFileWhole) {
     EXPECT_EQ(CountTempFiles(dataDir), 1) << "the crash left its temp file, not a half target";
     ASSERT_TRUE(Files::WriteText(path, "next"));
     EXPECT_EQ(Files::ReadText(path), "next");
+}
+
+// What is not a regular file is refused at once: a pipe with no writer would block the open for
+// ever, a device would read for ever.
+TEST_F(FilesTest, ReadRefusesWhatIsNotARegularFileWithoutBlocking) {
+    const fs::path fifo = dataDir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dataDir / "folder");
+    const std::pair<std::string, const char*> cases[] = {
+        {fifo.string(), "it is not a regular file but a pipe (FIFO)"},
+        {(dataDir / "folder").string(), "it is not a regular file but a folder"},
+        {"/dev/zero", "it is not a regular file but a character device"},
+    };
+    for (const auto& [path, error] : cases) {
+        const engine::ReadResult r = Files::Read(path);
+        EXPECT_EQ(r.status, engine::ReadStatus::NotRegular) << path;
+        EXPECT_EQ(r.error, error);
+        EXPECT_TRUE(r.text.empty());
+    }
+    EXPECT_EQ(Files::Read((dataDir / "nothing").string()).status, engine::ReadStatus::Missing);
+    EXPECT_FALSE(Files::ReadText(fifo.string()));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "a pipe (FIFO)"));
 }
 
 TEST(FilesSafeJoinTest, RefusesNamesThatLeaveTheFolder) {

@@ -1,0 +1,142 @@
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "test_world.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Runs the game's program as a person would, in a folder of the test's own.
+Outcome RunProgram(const std::filesystem::path& dir, const std::string& args,
+                   const std::string& env = "") {
+    const auto errPath = dir / "stderr.txt";
+    const std::string command = env + " " SKYRUNNER_PROGRAM " " + args + " 2>" + errPath.string();
+    Outcome o;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return o;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) o.out.append(buf, n);
+    const int status = ::pclose(pipe);
+    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errPath);
+    o.err.assign(std::istreambuf_iterator<char>(err), {});
+    return o;
+}
+
+// The one line of JSON that --autoplay prints, or null.
+nlohmann::json ResultLine(const Outcome& o) {
+    for (size_t at = 0; at < o.out.size();) {
+        const size_t end = o.out.find('\n', at);
+        const std::string line = o.out.substr(at, end - at);
+        if (!line.empty() && line.front() == '{') return nlohmann::json::parse(line);
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return nullptr;
+}
+
+using CommandLineTest = WorldTest;
+
+}  // namespace
+
+// A refused option names itself, says what it takes and what it was given, and exits 2 before
+// anything runs.
+TEST_F(CommandLineTest, RefusalsSayWhatTheOptionTakes) {
+    struct Case {
+        const char* args;
+        std::vector<std::string> says;
+    };
+    const Case cases[] = {
+        {"--seconds nan", {"--seconds", "a number of seconds above 0", "'nan'"}},
+        {"--seconds 1e400", {"--seconds", "a number of seconds above 0", "'1e400'"}},
+        {"--seconds 0", {"--seconds", "'0'"}},
+        {"--frames abc", {"--frames", "a whole number of frames", "'abc'"}},
+        {"--frames 99999999999", {"--frames", "from 1 to 2147483647", "'99999999999'"}},
+        {"--frames 2.5", {"--frames", "a whole number of frames", "'2.5'"}},
+        {"--frames", {"--frames needs a value", "Stop after this many frames"}},
+        {"--scene Nowhere", {"--scene", "GamePlay", "FlyTest", "Sample", "MainMenu", "'Nowhere'"}},
+        {"--screenshot shot.png", {"--screenshot needs a window; drop --headless"}},
+        {"--no-such-option", {"--no-such-option"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome o = RunProgram(
+            dataDir, std::string("--headless --data-dir ") + dataDir.string() + " " + c.args);
+        EXPECT_EQ(o.exitCode, 2);
+        for (const auto& s : c.says) EXPECT_THAT(o.err, HasSubstr(s));
+        EXPECT_THAT(o.err, Not(HasSubstr("not in range")));
+        EXPECT_THAT(o.err, Not(HasSubstr("build settings")));
+        // No bound printed as a wall of digits.
+        EXPECT_FALSE(std::regex_search(o.err, std::regex("[0-9]{20}")));
+        EXPECT_FALSE(std::filesystem::exists(dataDir / "SaveData.sav")) << "nothing ran";
+    }
+}
+
+// The exit code tells a saved result, an unsaved one, a time-out and a refused course apart, and
+// the result line says whether it was saved.
+TEST_F(CommandLineTest, AutoplayExitCodeAndResultLine) {
+    const std::string data = "--headless --autoplay --data-dir " + (dataDir / "data").string();
+
+    const Outcome saved = RunProgram(dataDir, data);
+    EXPECT_EQ(saved.exitCode, 0) << saved.err;
+    ASSERT_TRUE(ResultLine(saved).is_object()) << saved.out;
+    EXPECT_EQ(ResultLine(saved)["saved"], true);
+    EXPECT_EQ(ResultLine(saved)["finished"], true);
+
+    // A file where the data folder should be: nothing can be saved.
+    std::ofstream(dataDir / "not-a-folder") << "x";
+    const Outcome unsaved = RunProgram(
+        dataDir, "--headless --autoplay --data-dir " + (dataDir / "not-a-folder").string());
+    EXPECT_EQ(unsaved.exitCode, 5);
+    ASSERT_TRUE(ResultLine(unsaved).is_object()) << unsaved.out;
+    EXPECT_EQ(ResultLine(unsaved)["saved"], false);
+    EXPECT_EQ(ResultLine(unsaved)["finished"], true);
+    EXPECT_THAT(unsaved.err, HasSubstr("could not be saved"));
+
+    struct TimeOut {
+        const char* limit;
+        const char* says;
+    };
+    for (const TimeOut& t :
+         {TimeOut{"--seconds 0.5", "within 0.5 s of simulated time"},
+          TimeOut{"--frames 30", "within 30 frames (0.5 s of simulated time)"}}) {
+        SCOPED_TRACE(t.limit);
+        const Outcome o = RunProgram(dataDir, data + " " + t.limit);
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_THAT(o.err, HasSubstr(t.says));
+        ASSERT_TRUE(ResultLine(o).is_object()) << o.out;
+        EXPECT_EQ(ResultLine(o)["finished"], false);
+    }
+
+    // The packaged assets with a course that has no checkpoints and a countdown of 0.
+    const auto assets = dataDir / "assets";
+    std::filesystem::copy(engine::Resources::Root(), assets,
+                          std::filesystem::copy_options::recursive);
+    const auto coursePath = assets / "courses/skyline_canyon.json";
+    auto course = nlohmann::json::parse(std::ifstream(coursePath));
+    course["checkpoints"] = nlohmann::json::array();
+    course["countdown"] = 0;
+    std::ofstream(coursePath, std::ios::trunc) << course.dump();
+    const Outcome refused = RunProgram(dataDir, data, "SKYRUNNER_ASSETS=" + assets.string());
+    EXPECT_EQ(refused.exitCode, 6);
+    EXPECT_TRUE(ResultLine(refused).is_null()) << "no race, so no result";
+    EXPECT_THAT(refused.err, HasSubstr("the course 'courses/skyline_canyon' was refused"));
+    EXPECT_THAT(refused.err, HasSubstr("the course has no checkpoints"));
+    EXPECT_THAT(refused.err, HasSubstr("countdown must be above 0 s, is 0"));
+    EXPECT_THAT(refused.err, Not(HasSubstr("did not end")));
+}
