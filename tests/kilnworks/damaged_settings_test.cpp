@@ -4,8 +4,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "kilnworks/kit_templates.h"
 #include "kilnworks/game_manager.h"
+#include "kilnworks/kit_templates.h"
 #include "kilnworks/klw_save_system.h"
 #include "kilnworks/klw_settings.h"
 #include "kilnworks/save_data.h"

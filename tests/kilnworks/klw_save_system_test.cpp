@@ -17,8 +17,8 @@
 
 #include "engine/io/files.h"
 #include "kilnworks/klw_save_system.h"
-#include "shared/shared_utils.h"
 #include "kilnworks/klw_settings.h"
+#include "shared/shared_utils.h"
 #include "test_world.h"
 
 using namespace ZelvikGames::Kilnworks;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ui_fixture.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tweens.h"
+#include "ui_fixture.h"
 
 using namespace engine;
 using ::testing::ElementsAre;

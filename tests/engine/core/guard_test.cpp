@@ -7,12 +7,12 @@
 #include <string>
 #include <thread>
 
-#include "ui_fixture.h"
 #include "engine/net/http.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tweens.h"
+#include "ui_fixture.h"
 
 using namespace engine;
 
