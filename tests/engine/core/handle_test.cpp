@@ -39,7 +39,9 @@ TEST_F(TransformHandleTest, FollowsItsObject) {
         EXPECT_EQ(h.IsDestroyed(), !c.alive);
         RunFrames(1);  // the memory goes at the end of the frame; the handle must not dangle
         EXPECT_EQ(static_cast<bool>(h), c.alive);
-        if (c.alive) EXPECT_EQ(h->gameObject().name(), "Child");
+        if (c.alive) {
+            EXPECT_EQ(h->gameObject().name(), "Child");
+        }
         Destroy(parentHandle.Get());
         Destroy(childHandle.Get());
         RunFrames(1);

@@ -653,7 +653,9 @@ TEST_F(PhysicsTest, StaticColliderMovedByScriptFollowsItsTransform) {
         EXPECT_TRUE(Physics::Raycast(c.rayFrom, c.rayDir, hit));
         EXPECT_EQ(hit.collider, wall->GetComponent<BoxCollider>());
         EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
-        if (c.leavesOldPlace) EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 30));
+        if (c.leavesOldPlace) {
+            EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 30));
+        }
         Destroy(holder);
         Destroy(wall);
         RunFrames(1);
