@@ -50,7 +50,7 @@ struct ShapeKey {
 };
 
 // A static collider watches its Transform: the fixed step refreshes only the ones that moved.
-struct ColliderState : TransformWatch {
+struct ColliderState final : TransformWatch {
     Collider* owner = nullptr;
     PhysicsWorld* world = nullptr;  // set while registered
     std::unique_ptr<btConvexShape> shape;

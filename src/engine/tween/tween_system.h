@@ -31,7 +31,8 @@ class TweenCore {
         return ::operator new(size, align);
     }
     static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-        ::operator delete(p, size, align);
+        (void)size;
+        ::operator delete(p, align);
     }
 };
 
