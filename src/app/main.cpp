@@ -22,6 +22,7 @@
 #include "app/windowed_front_end.h"
 #include "engine/engine.h"
 #include "kilnworks/generic_enums.h"
+#include "sdk/stand_in.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ struct Options {
     std::string screenshot;
     bool device = false;
     bool autoplay = false;
+    std::string sdkConfig;
+    std::optional<uint64_t> seed;
 };
 
 // The scenes a person may start in, as registered by SetUp.
@@ -108,6 +111,20 @@ CLI::Validator SceneName() {
         "");
 }
 
+CLI::Validator SeedNumber() {
+    return CLI::Validator(
+        [](std::string& v) -> std::string {
+            errno = 0;
+            const bool digits =
+                !v.empty() && v.find_first_not_of("0123456789") == std::string::npos;
+            if (digits) std::strtoull(v.c_str(), nullptr, 10);
+            if (digits && errno == 0) return {};
+            return "expects a whole number of 0 or more that fits in 64 bits (such as 7), not '" +
+                   v + "'";
+        },
+        "");
+}
+
 // "0.5 s", "600 s": as many digits as the number has.
 std::string SecondsText(double s) {
     char buf[64];
@@ -127,6 +144,11 @@ void SetUp(engine::World& world, const Options& o) {
     app::RegisterGameTemplates();
     app::RegisterRaceScene();
     app::RegisterFlyTestScene();
+    // The outside services' stand-ins: the packaged behaviour, then the one asked for.
+    sdk::StandInConfig& standIns = sdk::StandInConfig::Get();
+    standIns.LoadPackaged();
+    if (!o.sdkConfig.empty()) standIns.LoadFile(o.sdkConfig);
+    if (o.seed) standIns.SetSeed(*o.seed);
 }
 
 bool StartScene(const Options& o) {
@@ -262,6 +284,12 @@ int main(int argc, char** argv) {
     cli.add_flag("--device", o.device, "Behave as a phone (touch controls forced)");
     cli.add_flag("--autoplay", o.autoplay,
                  "Play by itself: one race flown by an autopilot, then print its result");
+    cli.add_option("--sdk-config", o.sdkConfig,
+                   "Behaviour of the outside services' stand-ins (default: the packaged one)")
+        ->type_name("FILE");
+    cli.add_option("--seed", o.seed, "Seed of the stand-ins' random outcomes")
+        ->check(SeedNumber())
+        ->type_name("N");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

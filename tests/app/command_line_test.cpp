@@ -72,6 +72,9 @@ TEST_F(CommandLineTest, RefusalsSayWhatTheOptionTakes) {
         {"--scene Nowhere", {"--scene", "GamePlay", "FlyTest", "Sample", "MainMenu", "'Nowhere'"}},
         {"--screenshot shot.png", {"--screenshot needs a window; drop --headless"}},
         {"--no-such-option", {"--no-such-option"}},
+        {"--seed -3", {"--seed", "a whole number of 0 or more", "'-3'"}},
+        {"--seed seven", {"--seed", "a whole number of 0 or more", "'seven'"}},
+        {"--seed", {"--seed needs a value", "Seed of the stand-ins' random outcomes"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -1,12 +1,17 @@
-// The stand-ins' process-wide settings.
+// The stand-ins' process-wide settings and behaviour config.
 #include "process_state.h"
 #include "sdk/analytics_settings.h"
+#include "sdk/stand_in.h"
 
 namespace {
 
 const bool kept = test_support::AddStateKeeper([] {
     sdk::analytics::Settings analytics = sdk::analytics::Settings::Get();
-    return [analytics = std::move(analytics)] { sdk::analytics::Settings::Get() = analytics; };
+    sdk::StandInConfig config = sdk::StandInConfig::Get();
+    return [analytics = std::move(analytics), config = std::move(config)] {
+        sdk::analytics::Settings::Get() = analytics;
+        sdk::StandInConfig::Get() = config;
+    };
 });
 
 }  // namespace

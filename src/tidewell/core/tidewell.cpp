@@ -1,1 +1,0 @@
-#include "tidewell/core/tidewell.h"
