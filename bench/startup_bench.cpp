@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "loaded_objects.h"
 #include "support/bench_support.h"
 
 extern char** environ;
@@ -106,22 +107,6 @@ void BM_HeadlessStart(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStart)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Every shared object the process loaded, from the dynamic loader's own trace.
-std::set<std::string> LoadedObjects(const fs::path& trace) {
-    std::set<std::string> files;
-    for (const auto& entry : fs::directory_iterator(trace.parent_path())) {
-        if (!entry.path().filename().string().starts_with(trace.filename().string())) continue;
-        std::ifstream in(entry.path());
-        for (std::string line; std::getline(in, line);) {
-            const auto at = line.find("file=");
-            const auto end = line.find(" [0];  generating link map");
-            if (at != std::string::npos && end != std::string::npos)
-                files.insert(line.substr(at + 5, end - at - 5));
-        }
-    }
-    return files;
-}
-
 void BM_HeadlessRace(benchmark::State& state) {
     long peakKb = 0;
     bool failed = false;
@@ -138,7 +123,8 @@ void BM_HeadlessRace(benchmark::State& state) {
         {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + trace.string()});
     if (failed) state.SkipWithError("the headless race failed");
     state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
-    state.counters["shared_objects"] = static_cast<double>(LoadedObjects(trace).size());
+    state.counters["shared_objects"] =
+        static_cast<double>(LoadedObjects(trace.parent_path(), trace.filename().string()).size());
 }
 BENCHMARK(BM_HeadlessRace)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -7,28 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "loaded_objects.h"
 #include "program_run.h"
 #include "test_world.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Every shared object a process loaded, from the dynamic loader's trace files (prefix.<pid>).
-std::set<std::string> LoadedObjects(const fs::path& dir, const std::string& prefix) {
-    std::set<std::string> files;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (!entry.path().filename().string().starts_with(prefix + ".")) continue;
-        std::ifstream in(entry.path());
-        for (std::string line; std::getline(in, line);) {
-            const auto at = line.find("file=");
-            const auto end = line.find(" [0];  generating link map");
-            if (at != std::string::npos && end != std::string::npos)
-                files.insert(line.substr(at + 5, end - at - 5));
-        }
-    }
-    return files;
-}
 
 using GameProcessTest = WorldTest;
 
