@@ -21,11 +21,4 @@ inline glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) {
     return glm::slerp(a, b, Clamp01(t));
 }
 
-// Euler angles in degrees, applied Z, then X, then Y (the Transform's convention).
-inline glm::quat FromEuler(const glm::vec3& d) {
-    return glm::angleAxis(glm::radians(d.y), glm::vec3(0, 1, 0)) *
-           glm::angleAxis(glm::radians(d.x), glm::vec3(1, 0, 0)) *
-           glm::angleAxis(glm::radians(d.z), glm::vec3(0, 0, 1));
-}
-
 }  // namespace race_math

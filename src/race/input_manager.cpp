@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/math.h"
 #include "engine/input/input.h"
 #include "engine/input/on_screen_controls.h"
 #include "engine/tween/tweens.h"
@@ -41,11 +42,6 @@ constexpr float kBarEaseSeconds = 0.8f;
 
 glm::quat AngleAxis(float degrees, const glm::vec3& axis) {
     return glm::angleAxis(glm::radians(degrees), axis);
-}
-
-// Euler angles in degrees, Z then X then Y, as the Transform takes them.
-glm::quat FromEuler(const glm::vec3& d) {
-    return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
 }
 
 // Normalised linear interpolation the short way round.
@@ -211,7 +207,7 @@ void InputManager::FixedUpdate() {
     if (transform().childCount() > 0) {
         Transform* model = transform().GetChild(0);
         const glm::vec3 e = model->localEulerAngles();
-        const glm::quat bank = FromEuler({e.x, e.y, InputX * -kBankDegrees});
+        const glm::quat bank = engine::FromEuler({e.x, e.y, InputX * -kBankDegrees});
         Tweens::To(
             &model->gameObject(), [model] { return model->localRotation(); },
             [model](glm::quat q) { model->SetLocalRotation(q); }, bank, kEaseSeconds);
@@ -222,7 +218,7 @@ void InputManager::FixedUpdate() {
     } else {
         float yaw = std::fmod(rb->transform().eulerAngles().y, 360.0f);
         if (yaw < 0.0f) yaw += 360.0f;
-        X_Rot = FromEuler({0.0f, yaw, 0.0f});
+        X_Rot = engine::FromEuler({0.0f, yaw, 0.0f});
         rb->MoveRotation(Nlerp(rotation, X_Rot, std::clamp(step * kLevelRate, 0.0f, 1.0f)));
     }
 

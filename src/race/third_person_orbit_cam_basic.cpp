@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/math.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -37,8 +38,8 @@ void ThirdPersonOrbitCamBasic::Update() {
         angleV + std::clamp(Input::GetAxis("Mouse Y"), -1.0f, 1.0f) * verticalAimingSpeed,
         minVerticalAngle, targetMaxVerticalAngle);
 
-    const glm::quat yaw = race_math::FromEuler({0.0f, angleH, 0.0f});
-    const glm::quat aim = race_math::FromEuler({-angleV, angleH, 0.0f});
+    const glm::quat yaw = engine::FromEuler({0.0f, angleH, 0.0f});
+    const glm::quat aim = engine::FromEuler({-angleV, angleH, 0.0f});
     cam->SetRotation(aim);
     if (camera_)
         camera_->fieldOfView += (targetFOV - camera_->fieldOfView) * race_math::Clamp01(dt);

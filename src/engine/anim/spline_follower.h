@@ -1,10 +1,9 @@
 #pragma once
+#include "engine/anim/spline_path.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
 namespace engine {
-
-class SplinePath;
 
 // Moves its object along a path at a speed in units per second of game time, facing along the
 // path. A closed path loops; on an open one the follower halts at the end. Stop() ends the

@@ -81,13 +81,6 @@ void Transform::NotifyChanged() {
 }
 
 namespace {
-// Z, then X, then Y: q = qy * qx * qz.
-glm::quat FromEuler(const glm::vec3& deg) {
-    const glm::vec3 r = glm::radians(deg);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-
 float Wrap360(float a) {
     a = std::fmod(a, 360.0f);
     return a < 0 ? a + 360.0f : a;

@@ -10,6 +10,10 @@
 
 namespace engine {
 namespace {
+// Damaged files are renamed to "<name>.corrupt-N"; the most recent ones are kept.
+constexpr const char* kDamagedTag = ".corrupt";
+constexpr int kDamagedCopies = 10;
+
 PrefsStore& Store() {
     return World::Current().System<PrefsStore>();
 }
@@ -97,6 +101,11 @@ bool PrefsStore::Save() {
         else
             j[key] = std::get<std::string>(value);
     }
+    if (held_) {
+        Log::Error("Prefs: not saved: '" + path_ +
+                   "' could not be read in this run and is kept as it is");
+        return false;
+    }
     if (!Files::CreateFolder(Application::persistentDataPath())) return false;
     const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (!Files::WriteText(path_, text)) return false;
@@ -110,10 +119,16 @@ void PrefsStore::EnsureLoaded() {
     const std::string& folder = Application::persistentDataPath();
     if (folder.empty()) return;
     path_ = Files::Join(folder, Prefs::kFileName);
-    auto text = Files::ReadText(path_);
-    if (!text) return;
+    const ReadResult file = Files::Read(path_);
+    if (file.status == ReadStatus::Missing) return;
+    if (!file) {
+        held_ = true;
+        Log::Error("Prefs: '" + path_ + "' cannot be read (" + file.error +
+                   "); playing on defaults and leaving it as it is");
+        return;
+    }
 
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    auto j = nlohmann::json::parse(file.text, nullptr, false);
     bool good = j.is_object();
     if (good) {
         for (const auto& [key, value] : j.items()) {
@@ -133,9 +148,14 @@ void PrefsStore::EnsureLoaded() {
     if (good) return;
     // Keep the damaged file for a person to look at and start afresh.
     values_.clear();
-    const std::string kept = path_ + ".corrupt";
-    if (std::rename(path_.c_str(), kept.c_str()) != 0) Files::Delete(path_);
-    Log::Error("Prefs: '" + path_ + "' is damaged; kept as '" + kept + "', starting empty");
+    std::string error;
+    if (const auto kept = Files::MoveAside(path_, kDamagedTag, kDamagedCopies, error)) {
+        Log::Error("Prefs: '" + path_ + "' is damaged; kept as '" + *kept + "', starting empty");
+    } else {
+        held_ = true;
+        Log::Error("Prefs: '" + path_ + "' is damaged and could not be moved aside (" + error +
+                   "); playing on defaults and leaving it as it is");
+    }
 }
 
 }  // namespace engine

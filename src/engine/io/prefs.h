@@ -45,6 +45,9 @@ class PrefsStore : public WorldSystem {
     std::string path_;
     bool loaded_ = false;
     bool dirty_ = false;
+    // The file is there but could not be read, or a damaged one could not be moved aside: it is
+    // never written over in this run, so what it holds is not lost.
+    bool held_ = false;
 };
 
 }  // namespace engine

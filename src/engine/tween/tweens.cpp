@@ -10,12 +10,6 @@
 
 namespace engine {
 
-glm::quat tween_detail::FromEuler(const glm::vec3& degrees) {
-    const glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-
 Tween Tweens::Move(Transform& t, glm::vec3 end, float duration) {
     return To(
         &t.gameObject(), [&t] { return t.position(); }, [&t](glm::vec3 p) { t.SetPosition(p); },
@@ -31,13 +25,13 @@ Tween Tweens::MoveLocal(Transform& t, glm::vec3 end, float duration) {
 Tween Tweens::Rotate(Transform& t, glm::vec3 eulerEnd, float duration) {
     return To(
         &t.gameObject(), [&t] { return t.rotation(); }, [&t](glm::quat q) { t.SetRotation(q); },
-        tween_detail::FromEuler(eulerEnd), duration);
+        FromEuler(eulerEnd), duration);
 }
 
 Tween Tweens::LocalRotate(Transform& t, glm::vec3 eulerEnd, float duration) {
     return To(
         &t.gameObject(), [&t] { return t.localRotation(); },
-        [&t](glm::quat q) { t.SetLocalRotation(q); }, tween_detail::FromEuler(eulerEnd), duration);
+        [&t](glm::quat q) { t.SetLocalRotation(q); }, FromEuler(eulerEnd), duration);
 }
 
 Tween Tweens::AnchorPos(RectTransform& rt, glm::vec2 end, float duration) {

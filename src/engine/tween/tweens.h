@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_system.h"
@@ -34,9 +35,6 @@ glm::vec<L, float> Lerp(const glm::vec<L, float>& a, const glm::vec<L, float>& b
 inline glm::quat Lerp(const glm::quat& a, const glm::quat& b, float u) {
     return glm::slerp(a, b, u);
 }
-
-// Euler angles in degrees, applied Z, then X, then Y (the Transform's convention).
-glm::quat FromEuler(const glm::vec3& degrees);
 
 template <class T, class Get, class Set>
 class ValueCore final : public TweenCore {
@@ -108,8 +106,7 @@ class Tweens {
     static Tween Rotate(B& body, glm::vec3 eulerEnd, float duration) {
         return To(
             &body, [&body] { return glm::quat(body.rotation()); },
-            [&body](glm::quat q) { body.MoveRotation(q); }, tween_detail::FromEuler(eulerEnd),
-            duration);
+            [&body](glm::quat q) { body.MoveRotation(q); }, engine::FromEuler(eulerEnd), duration);
     }
 
     static Tween AnchorPos(RectTransform& rt, glm::vec2 end, float duration);

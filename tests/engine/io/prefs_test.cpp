@@ -1,5 +1,6 @@
 #include "engine/io/prefs.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -76,9 +77,11 @@ TEST_F(PrefsTest, CrashBetweenWriteAndRenameKeepsTheSavedValues) {
     });
 }
 
+// Each damaged file goes to a copy of its own; none replaces an earlier one.
 TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     const char* damaged[] = {"{\"a\": 1", "[1, 2]", "{\"a\": 1.5}", "{\"a\": 4294967296}",
                              "{\"a\": {\"b\": 1}}"};
+    int copy = 0;
     for (const char* text : damaged) {
         std::ofstream(File()) << text;
         NextRun([&] {
@@ -86,13 +89,41 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
             Prefs::SetInt("b", 1);
             EXPECT_TRUE(Prefs::Save());
         });
-        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "damaged")) << text;
-        std::ifstream kept(dataDir / (std::string(Prefs::kFileName) + ".corrupt"));
-        std::string keptText((std::istreambuf_iterator<char>(kept)), {});
-        EXPECT_EQ(keptText, text);
+        const fs::path kept =
+            dataDir / (std::string(Prefs::kFileName) + ".corrupt-" + std::to_string(++copy));
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "kept as '" + kept.string() + "'"))
+            << text;
+        std::ifstream in(kept);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), text);
         log.Clear();
     }
     NextRun([] { EXPECT_EQ(Prefs::GetInt("b"), 1); });
+}
+
+// Something at the path that cannot be read is left as it is for the run: the game plays on
+// defaults and never writes over it.
+TEST_F(PrefsTest, UnreadableEntryIsNeitherReadNorWrittenOver) {
+    const struct {
+        const char* name;
+        void (*make)(const fs::path&);
+    } cases[] = {
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(File());
+        c.make(File());
+        NextRun([&] {
+            EXPECT_FALSE(Prefs::HasKey("a"));
+            Prefs::SetInt("a", 1);
+            EXPECT_FALSE(Prefs::Save());
+        });
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot be read"));
+        EXPECT_FALSE(fs::is_regular_file(File()));
+        EXPECT_FALSE(fs::exists(dataDir / (std::string(Prefs::kFileName) + ".corrupt-1")));
+        log.Clear();
+    }
 }
 
 }  // namespace
