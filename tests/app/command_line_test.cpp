@@ -1,14 +1,14 @@
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "program_run.h"
 #include "test_world.h"
 
 using ::testing::HasSubstr;
@@ -16,26 +16,18 @@ using ::testing::Not;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out, err;
-};
+using Outcome = ProgramRun;
 
-// Runs the game's program as a person would, in a folder of the test's own.
+// Runs the game's program as a person would, in a folder of the test's own; `args` are words
+// apart by spaces, `env` lines of NAME=value.
 Outcome RunProgram(const std::filesystem::path& dir, const std::string& args,
                    const std::string& env = "") {
-    const auto errPath = dir / "stderr.txt";
-    const std::string command = env + " " SKYRUNNER_PROGRAM " " + args + " 2>" + errPath.string();
-    Outcome o;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return o;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) o.out.append(buf, n);
-    const int status = ::pclose(pipe);
-    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errPath);
-    o.err.assign(std::istreambuf_iterator<char>(err), {});
-    return o;
+    std::vector<std::string> words;
+    std::istringstream in(args);
+    for (std::string w; in >> w;) words.push_back(w);
+    std::vector<std::string> envLines;
+    if (!env.empty()) envLines.push_back(env);
+    return ::RunProgram(SKYRUNNER_BIN, words, envLines, dir);
 }
 
 // The one line of JSON that --autoplay prints, or null.

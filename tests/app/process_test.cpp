@@ -38,9 +38,9 @@ TEST_F(GameProcessTest, HeadlessRunsMapNoWindowSoundDeviceMediaOrNetworkLibrary)
         fs::create_directories(dir);
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--data-dir", (dir / "save").string()});
-        const ProgramRun run = RunProgram(
-            SKYRUNNER_BIN, args, {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + (dir / "ld").string()},
-            dir / "out.txt");
+        const ProgramRun run =
+            RunProgram(SKYRUNNER_BIN, args,
+                       {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + (dir / "ld").string()}, dir);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find(c.printed), std::string::npos) << run.output;
 

@@ -25,7 +25,7 @@ TEST_F(WindowedGameTest, ScreenshotRunDrawsTheRaceThroughTheLoadedFrontEnd) {
         // As for the other windowed tests, the GL driver's own leaks are not ours to check.
         {"LIBGL_ALWAYS_SOFTWARE=1", "SDL_AUDIODRIVER=dummy",
          "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
-        dataDir / "out.txt");
+        dataDir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     SDL_Surface* loaded = IMG_Load(png.c_str());

@@ -1,8 +1,7 @@
 #pragma once
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <fcntl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,16 +11,29 @@
 
 extern char** environ;
 
-// One run of a program of ours as a person starts it, with extra environment lines; its exit code
-// (-1 when it did not exit normally) and what it printed on stdout and stderr.
+// One run of a program of ours as a person starts it, with extra environment lines: its exit code
+// (-1 when it did not exit normally) and what it printed on stdout and on stderr.
 struct ProgramRun {
     int exitCode = -1;
+    std::string out;
+    std::string err;
+    // Both streams, stdout first, for failure messages and searches over everything printed.
     std::string output;
 };
 
+namespace program_run_detail {
+inline std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+}  // namespace program_run_detail
+
+// The streams go to files in `folder` ("out.txt", "err.txt"), so a long run cannot fill a pipe.
 inline ProgramRun RunProgram(const std::string& program, std::vector<std::string> args,
                              const std::vector<std::string>& env,
-                             const std::filesystem::path& outputFile) {
+                             const std::filesystem::path& folder) {
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -32,11 +44,13 @@ inline ProgramRun RunProgram(const std::string& program, std::vector<std::string
     for (auto& l : lines) envp.push_back(l.data());
     envp.push_back(nullptr);
 
+    const std::filesystem::path outPath = folder / "out.txt", errPath = folder / "err.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     ProgramRun run;
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
@@ -45,9 +59,8 @@ inline ProgramRun RunProgram(const std::string& program, std::vector<std::string
             run.exitCode = WEXITSTATUS(status);
     }
     posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(outputFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
+    run.out = program_run_detail::ReadAll(outPath);
+    run.err = program_run_detail::ReadAll(errPath);
+    run.output = run.out + run.err;
     return run;
 }
