@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -309,6 +312,12 @@ TEST_F(PrivacyConsentTest, NoLogLineHoldsThePublisherCode) {
     for (const auto& line : log.Lines()) EXPECT_EQ(line.message.find(code), std::string::npos);
     EXPECT_EQ(Platform::Current().journal().Entries().front().args.dump().find(code),
               std::string::npos);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir)) {
+        if (!entry.is_regular_file()) continue;
+        std::stringstream text;
+        text << std::ifstream(entry.path()).rdbuf();
+        EXPECT_EQ(text.str().find(code), std::string::npos) << entry.path();
+    }
 }
 
 using AppTrackingTest = WorldTest;
