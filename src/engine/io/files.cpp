@@ -245,6 +245,56 @@ bool Files::WriteText(const std::string& path, std::string_view text) {
     return true;
 }
 
+bool Files::AppendLine(const std::string& path, std::string_view line) {
+    if (line.find_first_of(std::string_view("\n\0", 2)) != std::string_view::npos) {
+        Log::Error("Files: cannot append to '" + path + "': the line holds a newline or NUL");
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) {
+        Log::Error("Files: cannot append to '" + path + "': " + ErrnoText(errno));
+        return false;
+    }
+    const auto fail = [&](const char* step) {
+        const int err = errno;
+        ::close(fd);
+        Log::Error("Files: cannot append to '" + path + "' (" + step + "): " + ErrnoText(err));
+        return false;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail("inspect");
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Log::Error("Files: cannot append to '" + path + "': " + KindOf(st.st_mode));
+        return false;
+    }
+    std::string out;
+    out.reserve(line.size() + 2);
+    // A torn last line from a crash: end it first, so the reader drops it alone.
+    char last = '\n';
+    if (st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) return fail("read");
+    if (last != '\n') out += '\n';
+    out.append(line);
+    out += '\n';
+    if (!WriteAll(fd, out)) return fail("write");
+    if (::fdatasync(fd) != 0) return fail("flush");
+    if (::close(fd) != 0) {
+        Log::Error("Files: cannot append to '" + path + "' (close): " + ErrnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<std::string>> Files::ReadLines(const std::string& path) {
+    std::optional<std::string> text = ReadText(path);
+    if (!text) return std::nullopt;
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text->find('\n', start)) != std::string::npos; start = end + 1)
+        lines.emplace_back(*text, start, end - start);
+    return lines;
+}
+
 std::optional<std::string> Files::MoveAside(const std::string& path, std::string_view tag, int keep,
                                             std::string& error) {
     const fs::path p(path);

@@ -43,6 +43,15 @@ class Files {
     // untouched and the temp file removed. The first write into a folder removes the temp files
     // that earlier runs left there when they were killed before their rename.
     static bool WriteText(const std::string& path, std::string_view text);
+    // Appends one line and its newline in a single write, then flushes it to disk, so each call
+    // costs one line whatever the file's size. A crash can leave at most the last line torn (no
+    // newline): the next append first ends it, so the torn text never joins a good line. A line
+    // holding a newline or NUL is refused. Creates the file when absent.
+    static bool AppendLine(const std::string& path, std::string_view line);
+    // The complete lines of a file that AppendLine wrote, without their newlines: a last line with
+    // no newline (torn by a crash) is left out. Nothing when the file cannot be read (logged
+    // unless it is missing).
+    static std::optional<std::vector<std::string>> ReadLines(const std::string& path);
     // Renames `path` to "<path><tag>-N", N one above every such copy present, never replacing
     // anything, then removes the oldest copies beyond `keep`. The new path, or nothing with the
     // reason in `error` (the file is then where it was).

@@ -1,10 +1,16 @@
 #pragma once
 // The mediation manager: the one component through which the game reaches every advertising
 // service. The game manager finds or creates it on the persistent "Tidewell" object.
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/engine.h"
+
+class TW_PrivacyConsent;
+class TW_GameAnalytics;
 
 class Tidewell : public engine::Component {
   public:
@@ -14,4 +20,44 @@ class Tidewell : public engine::Component {
     bool IsConsentRequired();
     std::optional<std::string> GetTCFConsentString();
     bool GetConsentState();
+
+    // --- Privacy and analytics: the facade of the run, made by the start-up's privacy step, and
+    // the analytics adapter, added once consent succeeded. The analytics operations forward
+    // names lower-cased (ASCII letters only, so UTF-8 names stay intact) and do nothing while
+    // there is no adapter.
+    void PlayButtonEvent();
+    void ShopOpenEvent();
+    void ShopExitEvent();
+    void GamePauseEvent();
+    void GameResumeEvent();
+    void GenericDesignEvent(std::string_view EventName);
+    void GenericProgressionStart(std::string_view eventName);
+    void GenericProgressionComplete(std::string_view eventName);
+    void GenericProgressionFail(std::string_view eventName);
+    void ProgressionStart(std::string_view EventName, int Index);
+    void ProgressionComplete(std::string_view EventName, int Index);
+    void ProgressionFail(std::string_view EventName, int Index);
+    void ResourceAddedEvent(std::string_view Currency, float Amount, std::string_view ResourceType,
+                            std::string_view ItemId);
+    void ResourceSpentEvent(std::string_view Currency, float Amount, std::string_view ResourceType,
+                            std::string_view ItemId);
+    void AppOpenEvent(std::string_view eventType, std::string_view adPlacement);
+    void BannerEvent(std::string_view eventType, std::string_view adPlacement);
+    void MRECEvent(std::string_view eventType, std::string_view adPlacement);
+    void InterstitialEvent(std::string_view eventType, std::string_view adPlacement);
+    void RewardedVideoEvent(std::string_view eventType, std::string_view adPlacement);
+    void ZelvikAdDisplayed(std::string_view appName);
+    void ZelvikAdClicked(std::string_view appName);
+
+  private:
+    friend struct TidewellProbe;
+
+    // The start-up's privacy step: the run's one facade, started with the result handler.
+    void StartPrivacyConsent(std::function<void(bool, std::string)> onComplete);
+    // The analytics routine's body: adds and starts the adapter, or only keeps one present.
+    void AddGameAnalytics();
+
+    // Shared only so that this header can leave the type incomplete.
+    std::shared_ptr<TW_PrivacyConsent> _privacyConsent;
+    engine::Handle<TW_GameAnalytics> _gameAnalytics;
 };

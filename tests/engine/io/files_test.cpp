@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "test_world.h"
 
@@ -71,6 +73,33 @@ TEST_F(FilesTest, CrashBeforeRenameKeepsTheOldFileWhole) {
     EXPECT_EQ(CountTempFiles(dataDir), 1) << "the crash left its temp file, not a half target";
     ASSERT_TRUE(Files::WriteText(path, "next"));
     EXPECT_EQ(Files::ReadText(path), "next");
+}
+
+TEST_F(FilesTest, AppendAddsWholeLinesAndATornLastLineNeverJoinsAGoodOne) {
+    const std::string path = Files::PersistentPath("events.jsonl");
+    ASSERT_TRUE(Files::AppendLine(path, "one"));
+    ASSERT_TRUE(Files::AppendLine(path, ""));
+    ASSERT_TRUE(Files::AppendLine(path, "three"));
+    EXPECT_EQ(Files::ReadText(path), "one\n\nthree\n");
+    EXPECT_EQ(Files::ReadLines(path), (std::vector<std::string>{"one", "", "three"}));
+
+    // A crash mid-write leaves a fragment with no newline: readers skip it, and the next line
+    // starts on a line of its own instead of being glued to it.
+    ASSERT_TRUE(Files::WriteText(path, "one\n{\"kind\":\"des"));
+    EXPECT_EQ(Files::ReadLines(path), (std::vector<std::string>{"one"}));
+    ASSERT_TRUE(Files::AppendLine(path, "four"));
+    EXPECT_EQ(Files::ReadLines(path), (std::vector<std::string>{"one", "{\"kind\":\"des", "four"}));
+
+    // A line that would split into two is refused; the file is untouched.
+    EXPECT_FALSE(Files::AppendLine(path, "five\nsix"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "newline"));
+    EXPECT_EQ(Files::ReadLines(path)->size(), 3u);
+
+    log.Clear();
+    EXPECT_FALSE(Files::ReadLines(Files::PersistentPath("absent.jsonl")).has_value());
+    EXPECT_FALSE(Files::AppendLine((dataDir / "missing/x.jsonl").string(), "x"));
+    EXPECT_FALSE(Files::AppendLine(dataDir.string(), "x")) << "a folder is not appended to";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
 }
 
 // What is not a regular file is refused at once: a pipe with no writer would block the open for

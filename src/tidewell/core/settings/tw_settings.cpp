@@ -136,6 +136,12 @@ bool TWSettings::Validation() {
 void TWSettings::SetValidation(bool value) {
     Current().validation = value;
 }
+const std::optional<std::string>& TWSettings::ConsentPublisherCode() {
+    return Current().consentPublisherCode;
+}
+void TWSettings::SetConsentPublisherCode(std::optional<std::string> value) {
+    Current().consentPublisherCode = std::move(value);
+}
 const std::optional<std::string>& TWSettings::UserSignature() {
     return Current().userSignature;
 }

@@ -62,6 +62,10 @@ class TWSettings {
     static void SetValidation(bool value);
     static const std::optional<std::string>& UserSignature();
     static void SetUserSignature(std::optional<std::string> value);
+    // The consent platform's 15-character publisher code; passed only to the consent start and
+    // never logged.
+    static const std::optional<std::string>& ConsentPublisherCode();
+    static void SetConsentPublisherCode(std::optional<std::string> value);
     static BannerPositions BannerPosition();
     static void SetBannerPosition(BannerPositions value);
     static MRECPositions MRECPosition();
@@ -156,7 +160,7 @@ class TWSettings {
                     remoteConfig, remoteNetwork, AppOpen, Banner, MediumRectangle, Interstitial,
                     RewardedVideo, RewardedInterstitial, NativeOverlay, AutoRequestAds, bannerSize,
                     bannerPosition, mrecPosition, childDirected, logs, validation, testMode,
-                    testSuite)
+                    testSuite, consentPublisherCode)
 
   private:
     friend class TWSettingsHelper;
@@ -200,6 +204,7 @@ class TWSettings {
     bool validation = false;
     bool testMode = false;
     bool testSuite = false;
+    std::optional<std::string> consentPublisherCode;
 };
 
 // The asset's fields with the exact-case reader; "projectData", when present, becomes the record
