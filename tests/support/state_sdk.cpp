@@ -1,5 +1,6 @@
 // The stand-ins' process-wide settings and behaviour config.
 #include "process_state.h"
+#include "sdk/ad_network_client.h"
 #include "sdk/analytics_settings.h"
 #include "sdk/mediation_client.h"
 #include "sdk/stand_in.h"
@@ -14,6 +15,7 @@ const bool kept = test_support::AddStateKeeper([] {
         sdk::StandInConfig::Get() = config;
         // The client libraries start each test as in a fresh process.
         sdk::mediation::Client::Reset();
+        sdk::adnetwork::MobileAds::Reset();
     };
 });
 
