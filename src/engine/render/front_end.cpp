@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/application.h"
+#include "engine/render/ad_presenter.h"
 #include "engine/render/native_presenter.h"
 #include "engine/render/pose_history.h"
 #include "engine/ui/event_system.h"
@@ -17,6 +18,7 @@ FrontEnd::FrontEnd(const std::string& title, int width, int height)
     // Before any body exists, so that its step hook runs ahead of the physics world's.
     World::Current().System<PoseHistory>();
     World::Current().System<NativePresenter>();
+    World::Current().System<AdPresenter>();
 }
 
 std::string FrontEnd::Error() const {
