@@ -518,3 +518,26 @@ TEST(TimeSpanText, ConstantForm) {
     };
     for (const auto& c : cases) EXPECT_EQ(FormatTimeSpan(c.span), c.text);
 }
+
+TEST_F(LevelPlayTest, LoadFailuresCarryTheUnitAndTheLibrarysErrorAndAllowANewRequest) {
+    Start();
+    ASSERT_TRUE(sdk::StandInConfig::Get().LoadText(
+        R"({"mediation": {"fillRate": 0, "scripts": {"banner": [{"fill": false, "code": 606, "message": "timeout"}]}}})",
+        "test"));
+    adapter->RequestAd(AdType::Banner, OnLoad());
+    adapter->RequestAd(AdType::RewardedVideo, OnLoad());
+    Settle();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].message,
+              "[LEVELPLAY] - [Banner] failed to load with ad unit [lp-banner] and error: timeout "
+              "(606)");
+    EXPECT_EQ(reports[0].code, AdResultCode::NetworkError);
+    EXPECT_EQ(reports[1].message,
+              "[LEVELPLAY] - [RewardedVideo] failed to load with ad unit [lp-rewarded] and error: "
+              "No fill (509)");
+    EXPECT_EQ(reports[1].code, AdResultCode::NoFill);
+    EXPECT_EQ(adapter->GetAdState(AdType::Banner), AdState::Failed);
+    EXPECT_TRUE(surface().boxes().empty());
+    adapter->RequestAd(AdType::Banner, OnLoad());
+    EXPECT_EQ(adapter->GetAdState(AdType::Banner), AdState::Loading);
+}

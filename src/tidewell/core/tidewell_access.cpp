@@ -13,7 +13,13 @@ Tidewell* Tidewell::Instance() {
             instance = found;
         } else {
             engine::GameObject* go = engine::GameObject::Create("Tidewell");
-            go->AddComponent<Tidewell>();  // its Awake registers it and keeps its object
+            Tidewell* created = go->AddComponent<Tidewell>();
+            // Its Awake registers it, unless a builder under way holds Awake back: then it is
+            // registered here, and its Awake finds itself already registered.
+            if (!instance) {
+                instance = created;
+                engine::DontDestroyOnLoad(go);
+            }
             ZelvikGames::Tidewell::LogInfo("Created new Tidewell singleton instance.");
         }
     }

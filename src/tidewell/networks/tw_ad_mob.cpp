@@ -283,7 +283,10 @@ void TW_AdMob::ShowAd(AdType adType, PlacementNames placement, AdInteractionCall
                           AdResultCode::NotReady);
         return;
     }
-    const std::string u = *AdUnitOf(adType);
+    // The unit the ad was loaded for: the ids may have changed since.
+    const std::string u = adType == AdType::AppOpen         ? appOpenAd->adUnitId()
+                          : adType == AdType::NativeOverlay ? nativeAd->adUnitId()
+                                                            : rewardedInterstitialAd->adUnitId();
     const std::string head = "[" + n + "] " + t;
     auto report = [this, callbacks, placement](AdEventType type, std::string text,
                                                AdResultCode code = AdResultCode::None) {
