@@ -263,7 +263,11 @@ TEST_F(AdMobTest, AppOpenExpiresAfterFourHoursAndItsLoadMessageNamesTheExpiry) {
     EXPECT_FALSE(adapter->IsAdAvailable(AdType::AppOpen));
     EXPECT_EQ(adapter->GetAdState(AdType::AppOpen), AdState::Destroyed);
     reports.clear();
-    adapter->RequestAd(AdType::AppOpen, OnLoad());
+    std::chrono::system_clock::time_point loadedAt;
+    adapter->RequestAd(AdType::AppOpen, [&](bool ok, std::string_view message, AdResultCode code) {
+        loadedAt = engine::Time::Now();
+        OnLoad()(ok, message, code);
+    });
     Settle();
     ASSERT_GE(reports.size(), 1u);
     // Both loads complete; the later ad is kept and the earlier one destroyed first.
@@ -273,8 +277,7 @@ TEST_F(AdMobTest, AppOpenExpiresAfterFourHoursAndItsLoadMessageNamesTheExpiry) {
         R"(\[(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)\])");
     std::smatch match;
     ASSERT_TRUE(std::regex_match(Last().message, match, loaded)) << Last().message;
-    EXPECT_EQ(match[1].str(),
-              TW_AdMob::FormatExpiry(engine::Time::Now() + TW_AdMob::APPOPEN_TIMEOUT));
+    EXPECT_EQ(match[1].str(), TW_AdMob::FormatExpiry(loadedAt + TW_AdMob::APPOPEN_TIMEOUT));
     RunFrames(1);
     EXPECT_EQ(ads::MobileAds::LiveAds(), 1);
 
