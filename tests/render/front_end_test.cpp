@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/graphics/mesh_renderer.h"
+#include "engine/native/ad_surface.h"
 #include "engine/native/native_services.h"
 #include "engine/ui/ui.h"
 #include "window_fixture.h"
@@ -165,4 +166,46 @@ TEST_F(FrontEndTest, AlertDialogIsDrawnOnTopAndAnsweredByAClickOnItsButton) {
     PushMouse(SDL_MOUSEBUTTONUP, 640, 360);
     Frame();
     EXPECT_EQ(*clicks, 1) << "the game takes touches again once the dialog is gone";
+}
+
+TEST_F(FrontEndTest, AdPanelCoversTheGameUntilItsCloseButtonAndBoxesShowWhereTheyArePlaced) {
+    world().app().headless = false;  // as a windowed run is
+    auto clicks = MakeButton();      // a game button at the screen's centre
+    std::vector<std::string> events;
+    AdSurface::Panel panel;
+    panel.format = "Interstitial";
+    panel.network = "Test";
+    panel.unit = "unit-1";
+    panel.duration = 1;
+    panel.onClosed = [&] { events.push_back("closed"); };
+    AdSurface::current().ShowPanel(panel);
+    AdSurface::Box banner;
+    banner.format = "Banner";
+    banner.width = 600;
+    banner.height = 100;
+    const int boxId = AdSurface::current().PlaceBox(banner);
+    Frame();
+    Frame();
+    EXPECT_LT(At(640, 600).r, 60) << "the panel covers the game";
+    PushMouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+    PushMouse(SDL_MOUSEBUTTONUP, 640, 360);
+    Frame();
+    EXPECT_EQ(*clicks, 0);
+    // Windowed, the panel waits for a person even after its time.
+    RunFor(2);
+    EXPECT_TRUE(events.empty());
+    // The close button: 200 × 90 units, 40 in from the top-right corner.
+    const int x = 1780 * 2 / 3, y = 720 - 995 * 2 / 3;
+    PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    PushMouse(SDL_MOUSEBUTTONUP, x, y);
+    Frame();
+    Frame();
+    EXPECT_EQ(events, std::vector<std::string>{"closed"});
+    EXPECT_TRUE(AdSurface::current().panels().empty());
+    // The banner box at the bottom-left, 600 × 100 units.
+    EXPECT_GT(At(100, 720 - 30).r, 200) << "the banner's box is drawn";
+    AdSurface::current().RemoveBox(boxId);
+    Frame();
+    Frame();
+    EXPECT_LT(At(100, 720 - 30).r, 60) << "a removed box is gone";
 }

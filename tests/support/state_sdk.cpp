@@ -1,6 +1,8 @@
 // The stand-ins' process-wide settings and behaviour config.
 #include "process_state.h"
+#include "sdk/ad_network_client.h"
 #include "sdk/analytics_settings.h"
+#include "sdk/mediation_client.h"
 #include "sdk/stand_in.h"
 
 namespace {
@@ -11,6 +13,9 @@ const bool kept = test_support::AddStateKeeper([] {
     return [analytics = std::move(analytics), config = std::move(config)] {
         sdk::analytics::Settings::Get() = analytics;
         sdk::StandInConfig::Get() = config;
+        // The client libraries start each test as in a fresh process.
+        sdk::mediation::Client::Reset();
+        sdk::adnetwork::MobileAds::Reset();
     };
 });
 

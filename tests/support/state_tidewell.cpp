@@ -4,6 +4,7 @@
 #include "process_state.h"
 #include "tidewell/core/settings/tw_settings.h"
 #include "tidewell/core/settings/tw_settings_helper.h"
+#include "tidewell/core/tidewell.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ const bool kept = test_support::AddStateKeeper([] {
         TWSettings::SetInstance(nullptr);
         TWSettings::AdvertisementsEnabledSource = source;
         TWSettingsHelper::_campaigns = campaigns;
+        // No manager registered and the application not quitting, as at the start of a run.
+        Tidewell::ResetAccessPoint();
         // A run starts with no listener on the hub.
         test_support::ForEachHubEvent([](const char*, auto& event) { event.RemoveAll(); });
     };

@@ -87,6 +87,10 @@ TEST_F(GameAnalyticsTest, StartSendsFirstOpenOncePerInstallationAndAppStartOnEve
     // A later run of the same installation: its preferences hold "first_open".
     Prefs::Save();
     service().Reset();
+    engine::Destroy(&tidewell->gameObject());
+    for (TW_GameAnalytics* old : engine::FindObjectsOfType<TW_GameAnalytics>(true))
+        engine::Destroy(&old->gameObject());
+    RunFrames(1);
     auto* later = engine::GameObject::Create("Tidewell 2")->AddComponent<Tidewell>();
     TidewellProbe::AddGameAnalytics(*later);
     EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"app_start"}));
@@ -114,6 +118,12 @@ TEST_F(GameAnalyticsTest, KeysAreTakenAtTheStoresPositionAndAMissingKeyDropsEver
         fs::remove(ga::Service::EventsFilePath());
         TWSettings::SetPlatform(c.store);
         MergeKeys(c.mergedFor, "game-key", c.secret);
+        // A run of its own: the manager and the analytics object of the case before are gone.
+        for (Tidewell* old : engine::FindObjectsOfType<Tidewell>(true))
+            engine::Destroy(&old->gameObject());
+        for (TW_GameAnalytics* old : engine::FindObjectsOfType<TW_GameAnalytics>(true))
+            engine::Destroy(&old->gameObject());
+        RunFrames(1);
         auto* t = engine::GameObject::Create("Tidewell")->AddComponent<Tidewell>();
         TidewellProbe::AddGameAnalytics(*t);
         t->GenericDesignEvent("after_start");

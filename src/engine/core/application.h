@@ -57,6 +57,8 @@ class QualitySettings {
     static void SetQualityLevel(int level);
 };
 
+// The screen in the engine's units (pixels headless; windowed, the front end fits them to the
+// window and converts the display's density into the same units). Settable headless, for tests.
 class Screen {
   public:
     static int width();

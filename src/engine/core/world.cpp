@@ -482,12 +482,14 @@ void World::NotifyPause(bool paused) {
     app_.paused = paused;
     BroadcastApplicationEvent("OnApplicationPause",
                               [paused](Component& c) { c.OnApplicationPause(paused); });
+    pauseChanged_.Invoke(paused);
 }
 
 void World::NotifyFocus(bool focused) {
     app_.focused = focused;
     BroadcastApplicationEvent("OnApplicationFocus",
                               [focused](Component& c) { c.OnApplicationFocus(focused); });
+    focusChanged_.Invoke(focused);
 }
 
 void World::Quit() {

@@ -141,6 +141,9 @@ class World {
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
     Event<>& quitting() { return quitting_; }
+    // Raised after the components heard OnApplicationPause / OnApplicationFocus.
+    Event<bool>& pauseChanged() { return pauseChanged_; }
+    Event<bool>& focusChanged() { return focusChanged_; }
 
     // Calls fn on every enabled component of the active objects, each call guarded.
     void BroadcastApplicationEvent(const char* what, const std::function<void(Component&)>& fn);
@@ -185,6 +188,7 @@ class World {
 
     bool quitRequested_ = false;
     Event<> quitting_;
+    Event<bool> pauseChanged_, focusChanged_;
 };
 
 template <class T>

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/application.h"
+#include "engine/render/ad_presenter.h"
 #include "engine/render/modal_form_presenter.h"
 #include "engine/render/native_presenter.h"
 #include "engine/render/pose_history.h"
@@ -19,6 +20,7 @@ FrontEnd::FrontEnd(const std::string& title, int width, int height)
     World::Current().System<PoseHistory>();
     World::Current().System<NativePresenter>();
     World::Current().System<ModalFormPresenter>();
+    World::Current().System<AdPresenter>();
 }
 
 std::string FrontEnd::Error() const {
@@ -29,6 +31,13 @@ std::string FrontEnd::Error() const {
 void FrontEnd::FitScreen() {
     const int h = std::max(1, window_.height());
     Screen::SetResolution(std::max(1, window_.width() * kReferenceHeight / h), kReferenceHeight);
+    // The display's density in the engine's screen units, so that an inch stays an inch however
+    // the window is stretched; a display that does not say keeps the last value.
+    float ddpi = 0;
+    auto* sdlWindow = static_cast<SDL_Window*>(window_.native());
+    const int display = sdlWindow ? SDL_GetWindowDisplayIndex(sdlWindow) : -1;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        Screen::SetDpi(ddpi * static_cast<float>(kReferenceHeight) / static_cast<float>(h));
 }
 
 glm::vec2 FrontEnd::ToScreen(float x, float y) const {

@@ -110,8 +110,10 @@ using AdLoadCallback =
 // One report per event of a shown, hidden or destroyed ad.
 using AdInteractionCallback = std::function<void(AdEventType eventType, PlacementNames placement,
                                                  std::string_view message, AdResultCode code)>;
-// Completion of IAdNetwork::Initialize.
-using InitializeCallback = std::function<void(bool success, std::string_view message)>;
+// Completion of IAdNetwork::Initialize; like the load and show reports it carries the reason
+// code, since the message is empty while logs are off.
+using InitializeCallback =
+    std::function<void(bool success, std::string_view message, AdResultCode code)>;
 
 struct LevelPlayAdUnits {
     std::optional<std::string> BannerId;

@@ -11,9 +11,27 @@
 
 class TW_PrivacyConsent;
 class TW_GameAnalytics;
+namespace sdk::mediation {
+struct ImpressionData;
+}
+namespace sdk::adnetwork {
+struct AdValue;
+struct ResponseInfo;
+}  // namespace sdk::adnetwork
 
 class Tidewell : public engine::Component {
   public:
+    // --- Access point: the first manager created is kept; once the application began to quit
+    // there is none, with a warning each time.
+    static Tidewell* Instance();
+    // Creation: a second manager destroys its own object while the first lives.
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+    // Process-wide state of the access point, for the tests' guard of process state.
+    static bool ApplicationIsQuitting() { return applicationIsQuitting; }
+    static void ResetAccessPoint();
+
     // --- Consent accessors: through the privacy facade once the first Initialize made it;
     // before that they do nothing or answer false, none and false.
     void ShowConsentDialogue();
@@ -49,6 +67,12 @@ class Tidewell : public engine::Component {
     void ZelvikAdDisplayed(std::string_view appName);
     void ZelvikAdClicked(std::string_view appName);
 
+    // --- Impression hooks of the two network adapters; they take the record and do nothing.
+    void LevelPlayImpressionDataEvent(const sdk::mediation::ImpressionData* impressionData);
+    void GoogleMobileAdsImpressionDataEvent(const sdk::adnetwork::AdValue* impressionData,
+                                            const sdk::adnetwork::ResponseInfo* responseInfo,
+                                            std::string_view adType, std::string_view adunit);
+
   private:
     friend struct TidewellProbe;
 
@@ -60,4 +84,7 @@ class Tidewell : public engine::Component {
     // Shared only so that this header can leave the type incomplete.
     std::shared_ptr<TW_PrivacyConsent> _privacyConsent;
     engine::Handle<TW_GameAnalytics> _gameAnalytics;
+
+    static inline engine::Handle<Tidewell> instance;
+    static inline bool applicationIsQuitting = false;
 };

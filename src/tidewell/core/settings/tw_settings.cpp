@@ -188,6 +188,9 @@ bool TWSettings::GetAutoRequestAds() {
 bool TWSettings::IsChildDirected() {
     return Current().childDirected;
 }
+void TWSettings::SetChildDirected(bool value) {
+    Current().childDirected = value;
+}
 float TWSettings::GetAdDelay() {
     return Current().adDelay;
 }

@@ -80,6 +80,7 @@ class TWSettings {
     static bool GetNativeOverlay();
     static bool GetAutoRequestAds();
     static bool IsChildDirected();
+    static void SetChildDirected(bool value);
     static float GetAdDelay();
 
     // The game kit's advertisements switch; this asset has none of its own. The game kit, which
