@@ -11,6 +11,7 @@
 #include "sdk/ad_stand_in.h"
 #include "sdk/mediation_client.h"
 #include "tidewell/networks/tw_adapter_support.h"
+#include "tidewell_probe.h"
 
 using engine::LogLevel;
 using sdk::mediation::Client;
@@ -341,6 +342,24 @@ TEST_F(LevelPlayTest, ImpressionsAreLoggedWhateverTheKitSwitchAndHandedOverWhile
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Impression Data Ready Event received"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning,
                              "[Tidewell] Instance already destroyed on application quit."));
+}
+
+// The manager's privacy step stores the consent (the GDPR does not apply by default); the
+// adapter reads it once, before its start.
+TEST_F(LevelPlayTest, GivenConsentGoesToTheLibraryBeforeTheStart) {
+    Tidewell* manager = managerObject->GetComponent<Tidewell>();
+    TWSettings::SetConsentPublisherCode("zqTestPublish01");  // the form's code: 15 characters
+    bool consentDone = false;
+    TidewellProbe::StartPrivacyConsent(*manager, [&](bool ok, std::string) { consentDone = ok; });
+    ASSERT_TRUE(RunUntil([&] { return consentDone; }, 600));
+    ASSERT_TRUE(manager->GetConsentState());
+    adapter->Initialize(OnStart());
+    EXPECT_TRUE(Client::Consent());
+    EXPECT_EQ(MetaData().front(), (std::pair<std::string, std::string>{"do_not_sell", "False"}));
+    const auto calls = Client::journal().Calls();
+    const auto consent = std::find(calls.begin(), calls.end(), "SetConsent");
+    ASSERT_NE(consent, calls.end());
+    EXPECT_LT(consent, std::find(calls.begin(), calls.end(), "Init"));
 }
 
 TEST_F(LevelPlayTest, ConsentCountsAsNotGivenWithoutAManager) {
