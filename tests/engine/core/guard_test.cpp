@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "engine/net/http.h"
 #include "engine/physics/collider.h"
@@ -161,7 +162,8 @@ class GuardTest : public UiTest, public ::testing::WithParamInterface<std::tuple
 }  // namespace
 
 TEST_P(GuardTest, ThrowingCallbackIsLoggedWithItsObjectAndTheFrameGoesOn) {
-    const auto& [c, how] = GetParam();
+    const Case& c = std::get<0>(GetParam());
+    const Throw how = std::get<1>(GetParam());
     auto* other = GameObject::Create("Other")->AddComponent<Bystander>();
     GameObject* go = GameObject::Create("Thrower");
     Thrower* thrower;
