@@ -41,8 +41,8 @@ void GameManager::BuildApplicationShell() {
     FadeSystem* fade = fadeObject->AddComponent<FadeSystem>();
     fade->Initialize(&fadeObject->transform());
 
-    if (!engine::FindObjectOfType<Tidewell>())
-        engine::GameObject::Create("Tidewell")->AddComponent<Tidewell>();
+    if (!engine::FindObjectOfType<::Tidewell>())
+        engine::GameObject::Create("Tidewell")->AddComponent<::Tidewell>();
 }
 
 void GameManager::InitializeGame() {

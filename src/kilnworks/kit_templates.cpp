@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "kilnworks/fade_system.h"
 #include "kilnworks/klw_sfx_controller.h"
+#include "tidewell/core/tw_templates.h"
 
 namespace ZelvikGames::Kilnworks {
 
@@ -69,6 +70,7 @@ GameObject* BuildSoundController() {
 
 void RegisterKitTemplates() {
     Resources::RegisterTemplate(FadeSystem::kFaderTemplate, BuildFader);
+    ZelvikGames::Tidewell::RegisterTidewellTemplates();
 }
 
 }  // namespace ZelvikGames::Kilnworks

@@ -104,7 +104,10 @@ TEST_F(GameManagerTest, AnEarlierFadeSystemIsKept) {
     RunFrames(1);
     EXPECT_EQ(FadeSystem::Instance()->gameObject().name(), "Fader host");
     EXPECT_EQ(CountObjects("FadeSystem"), 0);
-    EXPECT_EQ(engine::FindObjectsOfType<engine::CanvasGroup>(true).size(), 1u);
+    // The mediation manager's loader is the one other canvas group.
+    EXPECT_EQ(CountObjects("Fader"), 1);
+    EXPECT_EQ(CountObjects("Loader"), 1);
+    EXPECT_EQ(engine::FindObjectsOfType<engine::CanvasGroup>(true).size(), 2u);
 }
 
 TEST_F(GameManagerTest, TheShellSurvivesSceneChanges) {

@@ -1,15 +1,25 @@
 #pragma once
 // The mediation manager: the one component through which the game reaches every advertising
 // service. The game manager finds or creates it on the persistent "Tidewell" object.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine.h"
+#include "shared/shared_base_classes.h"
+#include "tidewell/base/i_ad_network.h"
 
 class TW_PrivacyConsent;
+class TW_AdBreak;
+namespace ZelvikGames::Tidewell {
+class TW_AdMob;
+class TW_LevelPlay;
+class TW_ZelvikAds;
+}  // namespace ZelvikGames::Tidewell
 class TW_GameAnalytics;
 namespace sdk::mediation {
 struct ImpressionData;
@@ -17,6 +27,7 @@ struct ImpressionData;
 namespace sdk::adnetwork {
 struct AdValue;
 struct ResponseInfo;
+enum class AppState;
 }  // namespace sdk::adnetwork
 
 class Tidewell : public engine::Component {
@@ -73,6 +84,45 @@ class Tidewell : public engine::Component {
                                             const sdk::adnetwork::ResponseInfo* responseInfo,
                                             std::string_view adType, std::string_view adunit);
 
+    // --- Start-up and serving.
+    using AdType = ZelvikGames::Tidewell::AdType;
+    using AdState = ZelvikGames::Tidewell::AdState;
+    using IAdNetwork = ZelvikGames::Tidewell::IAdNetwork;
+    using PlacementNames = ZelvikGames::Shared::PlacementNames;
+    using ProjectConfig = ZelvikGames::Shared::ProjectConfig;
+    using AdConfig = ZelvikGames::Shared::AdConfig;
+    using CampaignData = ZelvikGames::Shared::CampaignData;
+
+    static constexpr std::string_view kLoaderTemplate =
+        "ZelvikGames/Tidewell/Loader/Prefabs/Loader";
+    static constexpr std::string_view kAdBreakTemplate =
+        "ZelvikGames/Tidewell/AdBreak/Prefab/AdBreak";
+
+    void Start() override;
+    // Starts the start-up on the first call of the run; later calls do nothing.
+    void Initialize(std::optional<ProjectConfig> projectConfig,
+                    std::optional<std::vector<AdConfig>> adConfig,
+                    std::optional<std::vector<CampaignData>> campaignData);
+    bool IsInitialized() const { return isInitialized && isInitiated; }
+    bool IsTWAvailable() const { return IsInitialized(); }
+    float AdBreakIntervalIncrement() const { return adBreakIntervalIncrement; }
+    void SetAdBreakIntervalIncrement(float value) { adBreakIntervalIncrement = value; }
+
+    void ShowAd(AdType adType, PlacementNames placementName);
+    void RequestAd(AdType adType, PlacementNames placement);
+    bool IsAdAvailable(AdType adType);
+    void HideAd(AdType adType);
+    void DestroyAd(AdType adType);
+    void ToggleAdLoader(bool isActive);
+    void PauseBackgroundAds();
+    void ResumeBackgroundAds();
+    void StartAdBreak();
+    void PauseAdBreak();
+    void ResumeAdBreak();
+    void StopAdBreak();
+    void ShowSpotlightAd();
+    void HideSpotlightAd();
+
   private:
     friend struct TidewellProbe;
 
@@ -84,6 +134,82 @@ class Tidewell : public engine::Component {
     // Shared only so that this header can leave the type incomplete.
     std::shared_ptr<TW_PrivacyConsent> _privacyConsent;
     engine::Handle<TW_GameAnalytics> _gameAnalytics;
+
+    // Start-up steps.
+    void OnConsentResult(bool success, std::string message);
+    void InitializePlugin();
+    void InitializeAppTracking();
+    void InitializeSDKs();
+    engine::Routine InitializeAnalytics();
+    engine::Routine WaitEndOfFrame();
+    void RegisterAdNetworks();
+    engine::Routine InitializeAdMob();
+    void OnAdMobStarted(IAdNetwork* adapter, bool success, std::string message,
+                        ZelvikGames::Tidewell::AdResultCode code);
+    void OnAppOpenLoadSuccess(PlacementNames placement, ZelvikGames::Tidewell::AdMessage message);
+    void OnAppOpenClosedEvent(PlacementNames placement, ZelvikGames::Tidewell::AdMessage message);
+    void OnAppOpenLoadFailed(PlacementNames placement, ZelvikGames::Tidewell::AdMessage message);
+    void EndStartupAppOpenStep(bool closed, std::string_view message);
+    void RemoveStartupAppOpenHandlers();
+    engine::Routine InitializeAdNetworks();
+    void OnPassStarted(IAdNetwork* adapter, bool success, std::string message,
+                       ZelvikGames::Tidewell::AdResultCode code);
+    void ScheduleRetryPass();
+    engine::Routine InitializeFailedAdNetworks();
+    void OnRetryStarted(IAdNetwork* adapter, bool success, std::string message,
+                        ZelvikGames::Tidewell::AdResultCode code);
+    void RequestAdsOnInitialize(IAdNetwork* adapter);
+    void RegisterNetwork(IAdNetwork* network);
+    void DeregisterNetwork(IAdNetwork* network);
+    void RegisterInitializedNetwork(IAdNetwork* network);
+    void RegisterFailedNetwork(IAdNetwork* network);
+    IAdNetwork* FirstInitialized(ZelvikGames::Shared::Networks network) const;
+    void OnSceneChanged(engine::Scene previous, engine::Scene next);
+    void RemoveSubscriptions();
+    void OnAppStateChanged(sdk::adnetwork::AppState state);
+
+    // Serving.
+    engine::Routine ShowAdDelayed(AdType adType, PlacementNames placementName, float delay);
+    bool CanServeAd(AdType adType, PlacementNames placementName);
+    AdState GetAdState(AdType adType);
+    engine::Routine RequestAdFromNetwork(AdType adType, IAdNetwork* network, float delay);
+    engine::Routine ResumeAdsRoutine();
+    void OnShowInteraction(AdType adType, PlacementNames placement, IAdNetwork* network,
+                           ZelvikGames::Tidewell::AdEventType eventType, std::string_view message);
+    void RestoreBannerAfterAppOpen();
+    // Hides a showing loader; the time scale goes back to 1 only when it was showing.
+    void HideAdLoaderIfShowing();
+
+    std::vector<IAdNetwork*> adNetworks;
+    std::vector<IAdNetwork*> initializedNetworks;
+    std::vector<IAdNetwork*> failedNetworks;
+    engine::Handle<ZelvikGames::Tidewell::TW_AdMob> _adMob;
+    engine::Handle<ZelvikGames::Tidewell::TW_LevelPlay> _levelPlay;
+    engine::Handle<ZelvikGames::Tidewell::TW_ZelvikAds> _ZelvikAds;
+    int32_t totalNetworks = 1;
+    bool isInitiated = false;
+    bool isInitialized = false;
+    engine::Handle<engine::GameObject> adLoader;
+    bool appOpenShownAtfirstStart = false;
+    bool pauseBackgroundAds = false;
+    engine::Handle<TW_AdBreak> _adBreak;
+    float adBreakIntervalIncrement = 0;
+
+    // Arguments of the first Initialize, used by the plugin step once consent succeeds.
+    std::optional<ProjectConfig> projectConfig_;
+    std::optional<std::vector<AdConfig>> adConfig_;
+    std::optional<std::vector<CampaignData>> campaignData_;
+    // The start-up app-open step: running (from its request to its first outcome) and showing.
+    bool startupAppOpenRunning_ = false;
+    bool startupAppOpenShowing_ = false;
+    bool remainingPassStarted_ = false;
+    bool retryPassWaiting_ = false;
+    bool subscribed_ = false;
+    // Adapters whose start was refused for missing ids: never retried.
+    std::vector<IAdNetwork*> noIdsNetworks_;
+    // Banner-restore subscriptions of the app-open that hid the banner; cleared when it acts.
+    engine::Subscription bannerRestoreClosed_;
+    engine::Subscription bannerRestoreFailed_;
 
     static inline engine::Handle<Tidewell> instance;
     static inline bool applicationIsQuitting = false;

@@ -36,6 +36,7 @@ void Tidewell::Awake() {
 }
 
 void Tidewell::OnDestroy() {
+    RemoveSubscriptions();
     if (instance.Get() == this) instance.Reset();
 }
 

@@ -1,0 +1,372 @@
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "sdk/ad_network_client.h"
+#include "tidewell/ad_break/tw_ad_break.h"
+#include "tidewell/base/tw_log.h"
+#include "tidewell/core/settings/tw_settings.h"
+#include "tidewell/core/tidewell.h"
+#include "tidewell/core/tidewell_events.h"
+#include "tidewell/networks/tw_ad_mob.h"
+#include "tidewell/networks/tw_level_play.h"
+#include "tidewell/zelvik_ads/tw_zelvik_ads.h"
+
+using namespace ZelvikGames::Tidewell;
+using ZelvikGames::Shared::Networks;
+
+namespace {
+
+std::string Name(AdType t) {
+    return std::string(ToString(t));
+}
+std::string Name(Networks n) {
+    return ZelvikGames::Shared::ToString(n);
+}
+std::string Name(PlacementNames p) {
+    return ZelvikGames::Shared::ToString(p);
+}
+
+Networks RouteOf(AdType type) {
+    switch (type) {
+        case AdType::AppOpen:
+        case AdType::NativeOverlay:
+        case AdType::RewardedInterstitial:
+            return Networks::ADMOB;
+        default:
+            return Networks::LEVELPLAY;
+    }
+}
+
+// A delay as a plain number: "5", "60", "7.5".
+std::string Plain(float seconds) {
+    std::ostringstream out;
+    out << seconds;
+    return out.str();
+}
+
+}  // namespace
+
+bool Tidewell::CanServeAd(AdType adType, PlacementNames placementName) {
+    if (adType == AdType::RewardedVideo) return true;
+    if (!TWSettings::IsAdvertisementsEnabled()) {
+        LogWarning("Ads are not enabled for this project.");
+        return false;
+    }
+    if (placementName == PlacementNames::Default) return true;
+    const auto entry = TWSettings::GetPlacementDataByName(placementName);
+    if (!entry) {
+        LogWarning(Name(placementName) + " placement has not been added to the project.");
+        return false;
+    }
+    if (!entry->IsEnabled) {
+        LogWarning("Placement [" + entry->PlacementName.value_or("") + "] is disabled.");
+        return false;
+    }
+    return true;
+}
+
+void Tidewell::ShowAd(AdType adType, PlacementNames placementName) {
+    StartCoroutine(ShowAdDelayed(adType, placementName, 0));
+}
+
+engine::Routine Tidewell::ShowAdDelayed(AdType adType, PlacementNames placementName, float delay) {
+    co_await engine::EndOfFrame();
+    bool primaryInterstitial = false;
+    switch (adType) {
+        case AdType::Banner:
+            placementName = PlacementNames::Banner;
+            break;
+        case AdType::AppOpen:
+            placementName = PlacementNames::AppOpen;
+            break;
+        case AdType::MediumRectangle:
+            placementName = PlacementNames::MediumRectangle;
+            break;
+        case AdType::NativeOverlay:
+            placementName = PlacementNames::NativeOverlay;
+            break;
+        case AdType::Interstitial:
+            if (TW_LevelPlay* lp = _levelPlay.Get()) {
+                if (lp->IsInterstitialPrimaryOnCooldown()) {
+                    adType = AdType::InterstitialSecondary;
+                    const TWSettings* s = TWSettings::Instance();
+                    LogInfo("Primary interstitial is on cooldown for " +
+                            Plain(s ? s->AdCooldownTime() : 60.0f) +
+                            " seconds. Switching to secondary interstitial.");
+                } else if (!lp->IsAdAvailable(AdType::Interstitial)) {
+                    adType = AdType::InterstitialSecondary;
+                    LogInfo(
+                        "Primary interstitial is not available right now. Switching to "
+                        "secondary interstitial.");
+                }
+            }
+            primaryInterstitial = adType == AdType::Interstitial;
+            break;
+        default:
+            break;
+    }
+    if (!CanServeAd(adType, placementName)) {
+        TidewellEvents::RaiseAdEvent(
+            adType, placementName, AdEventType::AdFailedToShow,
+            Name(adType) + " failed to show for placement " + Name(placementName) + ".");
+        co_return;
+    }
+    if (adType == AdType::AppOpen && pauseBackgroundAds) {
+        LogInfo("App Open ad not shown. Background ads are paused.");
+        // The start-up must still go on to the other adapters.
+        if (startupAppOpenShowing_)
+            EndStartupAppOpenStep(false, "App Open ad not shown. Background ads are paused.");
+        co_return;
+    }
+    if (!IsAdAvailable(adType)) {
+        TidewellEvents::RaiseAdEvent(adType, placementName, AdEventType::AdFailedToShow,
+                                     Name(adType) + " failed to show for placement " +
+                                         Name(placementName) + " due to unavailability/expiry.");
+        // The pause screen and the revive set their own time scale in the same frame.
+        HideAdLoaderIfShowing();
+        co_return;
+    }
+    co_await engine::WaitRealSeconds(primaryInterstitial ? 0.5f : delay);
+    IAdNetwork* network = FirstInitialized(RouteOf(adType));
+    if (!network) {
+        TidewellEvents::RaiseAdEvent(adType, placementName, AdEventType::AdFailedToShow,
+                                     "No available " + Name(adType) + " to show for placement " +
+                                         Name(placementName) + " for any network.");
+        co_return;
+    }
+    LogInfo("Showing " + Name(adType) + " using " + Name(network->Network()) + " for placement " +
+            Name(placementName) + ".");
+    engine::Handle<Tidewell> self(this);
+    network->ShowAd(adType, placementName,
+                    [self, adType, placementName, network](AdEventType eventType, PlacementNames,
+                                                           std::string_view message, AdResultCode) {
+                        if (Tidewell* t = self.Get())
+                            t->OnShowInteraction(adType, placementName, network, eventType,
+                                                 message);
+                    });
+}
+
+void Tidewell::OnShowInteraction(AdType adType, PlacementNames placement, IAdNetwork* network,
+                                 AdEventType eventType, std::string_view message) {
+    const bool ended =
+        eventType == AdEventType::AdClosed || eventType == AdEventType::AdFailedToShow;
+    if (eventType == AdEventType::AdShown) {
+        if (adType == AdType::AppOpen) {
+            ToggleAdLoader(true);
+            if (GetAdState(AdType::Banner) == AdState::Showing && !bannerRestoreClosed_) {
+                HideAd(AdType::Banner);
+                // Restored once, on the close or on a failure to show of the app-open.
+                bannerRestoreClosed_ = TidewellEvents::OnAppOpenClosed.Add(
+                    [this](PlacementNames, AdMessage) { RestoreBannerAfterAppOpen(); }, this);
+                bannerRestoreFailed_ = TidewellEvents::OnAppOpenShowFailed.Add(
+                    [this](PlacementNames, AdMessage) { RestoreBannerAfterAppOpen(); }, this);
+            }
+        } else if (adType == AdType::Interstitial || adType == AdType::InterstitialSecondary ||
+                   adType == AdType::RewardedVideo || adType == AdType::RewardedInterstitial) {
+            pauseBackgroundAds = true;
+        }
+    } else if (ended) {
+        if (adType == AdType::AppOpen) ToggleAdLoader(false);
+        ResumeBackgroundAds();
+    }
+    TidewellEvents::RaiseAdEvent(adType, placement, eventType, message);
+    // A presentation failure reported by the adapter empties the format like a close does.
+    if (ended && TWSettings::GetAutoRequestAds())
+        StartCoroutine(RequestAdFromNetwork(adType, network, 5.0f));
+}
+
+void Tidewell::RestoreBannerAfterAppOpen() {
+    TidewellEvents::OnAppOpenClosed.Remove(bannerRestoreClosed_);
+    TidewellEvents::OnAppOpenShowFailed.Remove(bannerRestoreFailed_);
+    bannerRestoreClosed_ = {};
+    bannerRestoreFailed_ = {};
+    ToggleAdLoader(false);
+    ShowAd(AdType::Banner, PlacementNames::Banner);
+}
+
+void Tidewell::ToggleAdLoader(bool isActive) {
+    engine::GameObject* loader = adLoader.Get();
+    if (!loader) return;
+    LogInfo(std::string("Toggling Ad loader state to : ") + (isActive ? "True" : "False"));
+    loader->SetActive(isActive);
+    engine::Time::SetTimeScale(isActive ? 0.0001f : 1.0f);
+}
+
+void Tidewell::HideAdLoaderIfShowing() {
+    engine::GameObject* loader = adLoader.Get();
+    if (loader && loader->activeSelf()) ToggleAdLoader(false);
+}
+
+void Tidewell::PauseBackgroundAds() {
+    LogInfo("Pause background ads routine");
+    pauseBackgroundAds = true;
+}
+
+void Tidewell::ResumeBackgroundAds() {
+    StartCoroutine(ResumeAdsRoutine());
+}
+
+engine::Routine Tidewell::ResumeAdsRoutine() {
+    co_await engine::WaitSeconds(2.0f);
+    LogInfo("Resume background ads routine");
+    pauseBackgroundAds = false;
+}
+
+void Tidewell::OnAppStateChanged(sdk::adnetwork::AppState state) {
+    const bool foreground = state == sdk::adnetwork::AppState::Foreground;
+    GenericDesignEvent(foreground ? "foreground" : "background");
+    LogInfo(std::string("App state changed to: ") + (foreground ? "Foreground" : "Background") +
+            " and pauseBackgroundAds [" + (pauseBackgroundAds ? "True" : "False") + "]");
+    if (isInitiated && isInitialized && foreground && !pauseBackgroundAds)
+        StartCoroutine(ShowAdDelayed(AdType::AppOpen, PlacementNames::AppOpen, 0));
+}
+
+void Tidewell::RequestAd(AdType adType, PlacementNames placement) {
+    if (!CanServeAd(adType, placement)) {
+        TidewellEvents::RaiseAdEvent(
+            adType, placement, AdEventType::AdFailedToLoad,
+            Name(adType) + " cannot be requested for placement " + Name(placement) + ".");
+        return;
+    }
+    const Networks route = RouteOf(adType);
+    LogInfo(
+        (route == Networks::ADMOB ? "Overriding Network for " : "Choosing default network for ") +
+        Name(adType));
+    if (IAdNetwork* network = FirstInitialized(route)) {
+        StartCoroutine(RequestAdFromNetwork(adType, network, 1.0f));
+        return;
+    }
+    LogInfo("No network available for placement " + Name(placement) + " and adtype " +
+            Name(adType));
+}
+
+engine::Routine Tidewell::RequestAdFromNetwork(AdType adType, IAdNetwork* network, float delay) {
+    co_await engine::EndOfFrame();
+    if (!CanServeAd(adType, PlacementNames::Default)) {
+        TidewellEvents::RaiseAdEvent(
+            adType, PlacementNames::Default, AdEventType::AdFailedToLoad,
+            Name(adType) + " cannot be requested due to ad serving restrictions.");
+        co_return;
+    }
+    const auto supported = network->SupportedAdTypes();
+    if (std::find(supported.begin(), supported.end(), adType) == supported.end()) {
+        TidewellEvents::RaiseAdEvent(
+            adType, PlacementNames::Default, AdEventType::AdFailedToLoad,
+            "AdType " + Name(adType) + " is not supported by " + Name(network->Network()) + ".");
+        co_return;
+    }
+    co_await engine::WaitRealSeconds(delay);
+    if (initializedNetworks.empty()) {
+        TidewellEvents::RaiseAdEvent(adType, PlacementNames::Default, AdEventType::AdFailedToLoad,
+                                     "No ad networks are initialized or available.");
+        co_return;
+    }
+    LogInfo("Requesting ad from " + Name(network->Network()) + " for " + Name(adType));
+    engine::Handle<Tidewell> self(this);
+    network->RequestAd(adType, [self, adType, network, delay](
+                                   bool success, std::string_view message, AdResultCode code) {
+        Tidewell* t = self.Get();
+        if (!t) return;
+        if (success) {
+            TidewellEvents::RaiseAdEvent(adType, PlacementNames::Default, AdEventType::AdLoaded,
+                                         message);
+            return;
+        }
+        // Judged by the code: the message is empty while adapter logs are off.
+        if (IsAlreadyRefusal(code)) {
+            LogWarning(message);
+            return;
+        }
+        // Without ids a retry can only fail the same way.
+        if (code == AdResultCode::NoIds) {
+            TidewellEvents::RaiseAdEvent(adType, PlacementNames::Default,
+                                         AdEventType::AdFailedToLoad, message);
+            return;
+        }
+        const float next = std::min(std::max(2 * delay, 5.0f), 60.0f);
+        t->StartCoroutine(t->RequestAdFromNetwork(adType, network, next));
+        TidewellEvents::RaiseAdEvent(adType, PlacementNames::Default, AdEventType::AdFailedToLoad,
+                                     std::string(message) + ". It will be requested again after " +
+                                         Plain(next) + " seconds.");
+    });
+}
+
+bool Tidewell::IsAdAvailable(AdType adType) {
+    IAdNetwork* component = nullptr;
+    if (RouteOf(adType) == Networks::ADMOB)
+        component = _adMob.Get();
+    else
+        component = _levelPlay.Get();
+    return component && component->IsAdAvailable(adType);
+}
+
+Tidewell::AdState Tidewell::GetAdState(AdType adType) {
+    IAdNetwork* component = nullptr;
+    if (RouteOf(adType) == Networks::ADMOB)
+        component = _adMob.Get();
+    else
+        component = _levelPlay.Get();
+    return component ? component->GetAdState(adType) : AdState::NotLoaded;
+}
+
+namespace {
+
+AdInteractionCallback Reraise(engine::Handle<Tidewell> self, AdType adType) {
+    return [self, adType](AdEventType eventType, PlacementNames placement, std::string_view message,
+                          AdResultCode) {
+        if (self) TidewellEvents::RaiseAdEvent(adType, placement, eventType, message);
+    };
+}
+
+}  // namespace
+
+void Tidewell::HideAd(AdType adType) {
+    const std::vector<IAdNetwork*> started = initializedNetworks;
+    for (IAdNetwork* n : started) n->HideAd(adType, Reraise(this, adType));
+}
+
+void Tidewell::DestroyAd(AdType adType) {
+    const std::vector<IAdNetwork*> started = initializedNetworks;
+    for (IAdNetwork* n : started) n->DestroyAd(adType, Reraise(this, adType));
+}
+
+void Tidewell::StartAdBreak() {
+    if (!_adBreak) {
+        // An unknown template logs its one error naming the path.
+        engine::GameObject* go = engine::Resources::Instantiate(kAdBreakTemplate);
+        if (!go) return;
+        _adBreak = go->GetComponent<TW_AdBreak>();
+        if (!_adBreak) return;
+    }
+    _adBreak->StartRoutine();
+}
+void Tidewell::PauseAdBreak() {
+    if (TW_AdBreak* b = _adBreak.Get()) b->PauseRoutine();
+}
+void Tidewell::ResumeAdBreak() {
+    if (TW_AdBreak* b = _adBreak.Get()) b->ResumeRoutine();
+}
+void Tidewell::StopAdBreak() {
+    if (TW_AdBreak* b = _adBreak.Get()) b->StopRoutine();
+}
+
+void Tidewell::ShowSpotlightAd() {
+    if (!TWSettings::IsAdvertisementsEnabled()) {
+        LogInfo("Spotlight ad not shown. Ads are disabled.");
+        return;
+    }
+    TW_ZelvikAds* zelvik = _ZelvikAds.Get();
+    if (!zelvik) {
+        LogWarning("ZelvikAds manager is not initialized, cannot show spotlight ad.");
+        return;
+    }
+    if (zelvik->IsSpotlightReady())
+        zelvik->ShowAd();
+    else
+        StartCoroutine(zelvik->RequestAd(1.0f));
+}
+void Tidewell::HideSpotlightAd() {
+    if (TW_ZelvikAds* z = _ZelvikAds.Get()) z->HideAd();
+}
