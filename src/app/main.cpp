@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/ad_kit_check.h"
 #include "app/autoplay.h"
 #include "app/fly_test_scene.h"
 #include "app/game_scenes.h"
@@ -61,7 +62,8 @@ struct Options {
 // The scenes a person may start in, as registered by SetUp.
 std::vector<std::string> KnownScenes() {
     using ZelvikInteractive::Kilnworks::Generic::Scenes;
-    std::vector<std::string> names = {app::kRaceScene, app::kFlyTestScene, app::kSampleScene};
+    std::vector<std::string> names = {app::kRaceScene, app::kFlyTestScene, app::kSampleScene,
+                                      app::kAdKitCheckScene};
     for (Scenes s : {Scenes::SplashScreen, Scenes::LoadingScreen, Scenes::MainMenu,
                      Scenes::LevelSelection, Scenes::PlayerSelection})
         names.push_back(ZelvikInteractive::Kilnworks::Generic::ToString(s));
@@ -144,6 +146,7 @@ void SetUp(engine::World& world, const Options& o) {
     app::RegisterGameTemplates();
     app::RegisterRaceScene();
     app::RegisterFlyTestScene();
+    app::RegisterAdKitCheckScene();
     // The outside services' stand-ins: the packaged behaviour, then the one asked for.
     sdk::StandInConfig& standIns = sdk::StandInConfig::Get();
     standIns.LoadPackaged();
@@ -201,7 +204,10 @@ int RunHeadless(const Options& o) {
         }
         return kExitOk;
     }
-    const double limitSeconds = o.seconds.value_or(o.frames ? 1e12 : kHeadlessDefaultSeconds);
+    // The ad-kit check quits by itself once every format had its outcome.
+    const double headlessDefault =
+        o.scene == app::kAdKitCheckScene ? kAutoplayLimit : kHeadlessDefaultSeconds;
+    const double limitSeconds = o.seconds.value_or(o.frames ? 1e12 : headlessDefault);
     const int limitFrames = o.frames.value_or(INT32_MAX);
     for (int i = 0; i < limitFrames && engine::Time::unscaledTime() < limitSeconds; ++i) {
         world.Tick();

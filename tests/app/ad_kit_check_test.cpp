@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "program_run.h"
+#include "test_world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using AdKitCheckTest = WorldTest;
+
+// The check run starts the kit as the game does and shows each format once: the enabled ones
+// are served and closed (or stay on screen), the ones the packaged settings switch off end
+// unavailable; the run quits by itself.
+TEST_F(AdKitCheckTest, ShowsEveryFormatOnceAndPrintsEachOutcome) {
+    const fs::path dir = dataDir / "check";
+    fs::create_directories(dir);
+    const ProgramRun run = RunProgram(
+        SKYRUNNER_BIN,
+        {"--headless", "--scene", "AdKitCheck", "--data-dir", (dir / "save").string()}, {}, dir);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::map<std::string, nlohmann::json> lines;
+    std::istringstream out(run.out);
+    for (std::string line; std::getline(out, line);) {
+        if (line.rfind("{\"check\"", 0) != 0) continue;
+        const auto j = nlohmann::json::parse(line);
+        EXPECT_FALSE(lines.count(j["format"])) << "one line per format: " << line;
+        lines[j["format"]] = j;
+    }
+    const std::map<std::string, std::string> expected = {
+        {"Banner", "AdShown"},
+        {"MediumRectangle", "AdShown"},
+        {"Interstitial", "AdClosed"},
+        {"RewardedVideo", "AdClosed"},
+        {"AppOpen", "AdClosed"},
+        {"RewardedInterstitial", "AdFailedToShow"},
+        {"NativeOverlay", "AdFailedToShow"},
+    };
+    ASSERT_EQ(lines.size(), expected.size()) << run.out;
+    for (const auto& [format, outcome] : expected)
+        EXPECT_EQ(lines[format]["outcome"], outcome) << format;
+    EXPECT_EQ(lines["RewardedVideo"]["rewarded"], true);
+    EXPECT_EQ(lines["MediumRectangle"]["placement"], "PauseScreen");
+    EXPECT_NE(run.output.find("Showing App Open ad for app startup"), std::string::npos)
+        << "the start-up app-open came first";
+}
+
+}  // namespace
