@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/ui.h"
 #include "manager_fixture.h"
+#include "ui_fixture.h"
 
 using namespace manager_test;
 
@@ -226,6 +228,26 @@ TEST_F(ServingTest, APresentationFailureIsRequestedAgainAfterFiveSeconds) {
     ASSERT_TRUE(RunUntilCall("OnRewardedVideoAdLoadSuccess", 10));
     EXPECT_GE(clock().Seconds() - failedAt, 5.0);
     EXPECT_TRUE(manager->IsAdAvailable(AdType::RewardedVideo));
+}
+
+// The loader covers the screen and takes every touch while it shows; hidden, it lets them through.
+TEST_F(ServingTest, TheLoaderBlocksTouchesOnTheScreensUnderIt) {
+    engine::Screen::SetResolution(1920, 1080);
+    engine::GameObject* screen = engine::GameObject::Create("Screen");
+    screen->AddComponent<engine::Canvas>();
+    engine::GameObject* go = test_support::MakeRect(screen, "Play", {800, 400, 300, 200});
+    go->AddComponent<engine::Image>();
+    int clicks = 0;
+    go->AddComponent<engine::Button>()->onClick.AddListener([&] { ++clicks; });
+    RunFrames(1);
+    manager->ToggleAdLoader(true);
+    engine::EventSystem::current().Click({900, 500});
+    RunFrames(1);
+    EXPECT_EQ(clicks, 0);
+    manager->ToggleAdLoader(false);
+    engine::EventSystem::current().Click({900, 500});
+    RunFrames(1);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(ServingTest, AnAdBreakWithoutItsTemplateLogsOneErrorNamingIt) {

@@ -3,7 +3,7 @@
 
 namespace ZelvikGames::Tidewell {
 
-// Sorting order of the ad loader: above every screen and the fader.
+// Sorting order of the ad loader: above every screen, under the fader and the ad panels.
 inline constexpr int kLoaderSortingOrder = 32000;
 
 // The loader overlay in both orientations: a full-screen top canvas that takes every touch.
