@@ -183,4 +183,22 @@ TEST_F(StartupTest, AStartUpAppOpenStoppedByTheBackgroundPauseStillStartsTheOthe
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Background ads are paused."));
 }
 
+// A copy made in a later scene removes itself before its first frame: one loader, the first
+// manager's, and the start-up still runs once.
+TEST_F(StartupTest, ALaterCopyTakesNoPart) {
+    engine::GameObject* copy = world().CreateObject("Tidewell copy");
+    copy->AddComponent<Tidewell>();
+    RunFrames(2);
+    EXPECT_EQ(engine::FindObjectsOfType<Tidewell>().size(), 1u);
+    int loaders = 0;
+    world().ForEachObject(true, [&](engine::GameObject& go) {
+        loaders += go.name() == "Loader";
+        return false;
+    });
+    EXPECT_EQ(loaders, 1);
+    Initialize();
+    ASSERT_TRUE(RunUntilCall(kAdMobUp, 5));
+    EXPECT_EQ(Count(kPluginOk), 1);
+}
+
 }  // namespace

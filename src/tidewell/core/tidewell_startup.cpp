@@ -30,6 +30,8 @@ const char* TrueFalse(bool v) {
 }  // namespace
 
 void Tidewell::Start() {
+    // A later copy destroys itself on creation and takes no part.
+    if (instance.Get() != this) return;
     if (TWSettings* s = TWSettings::Instance(); s && s->RemoteConfig())
         if (!GetComponent<TW_RemoteConfig>()) gameObject().AddComponent<TW_RemoteConfig>();
 
