@@ -6,7 +6,7 @@
 #include "manager_fixture.h"
 #include "sdk/analytics_service.h"
 #include "sdk/mediation_client.h"
-#include "tidewell/zelvik_ads/tw_zelvik_ads.h"
+#include "tidewell/modules/zelvik_ads/tw_zelvik_ads.h"
 
 using namespace manager_test;
 

@@ -4,14 +4,14 @@
 #include <string>
 
 #include "sdk/ad_network_client.h"
-#include "tidewell/ad_break/tw_ad_break.h"
 #include "tidewell/base/tw_log.h"
 #include "tidewell/core/settings/tw_settings.h"
 #include "tidewell/core/tidewell.h"
 #include "tidewell/core/tidewell_events.h"
+#include "tidewell/modules/ad_break/tw_ad_break.h"
+#include "tidewell/modules/zelvik_ads/tw_zelvik_ads.h"
 #include "tidewell/networks/tw_ad_mob.h"
 #include "tidewell/networks/tw_level_play.h"
-#include "tidewell/zelvik_ads/tw_zelvik_ads.h"
 
 using namespace ZelvikGames::Tidewell;
 using ZelvikGames::Shared::Networks;

@@ -11,9 +11,9 @@
 #include "tidewell/core/settings/tw_settings_helper.h"
 #include "tidewell/core/tidewell.h"
 #include "tidewell/core/tidewell_events.h"
+#include "tidewell/modules/zelvik_ads/tw_zelvik_ads.h"
 #include "tidewell/networks/tw_ad_mob.h"
 #include "tidewell/networks/tw_level_play.h"
-#include "tidewell/zelvik_ads/tw_zelvik_ads.h"
 
 using namespace ZelvikGames::Tidewell;
 using ZelvikGames::Shared::Networks;
