@@ -1,0 +1,177 @@
+#include "dev_backend.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSignature = "sig-secret";
+
+// A backend on a free loopback port with a small settings file of its own; the records are the
+// packaged ones.
+class DevBackendTest : public ::testing::Test {
+  protected:
+    void Start(devbackend::Faults faults = {}) {
+        dir_ = fs::temp_directory_path() / ("dev_backend_test_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        std::ofstream(dir_ / "settings.json")
+            << nlohmann::json{{"ProjectID", 7}, {"UserSignature", kSignature}};
+        devbackend::Options options;
+        options.Records = fs::path(std::getenv("SKYRUNNER_ASSETS")) / "dev-backend";
+        options.Settings = dir_ / "settings.json";
+        options.Fault = faults;
+        options.Log = [this](const std::string& line) {
+            std::lock_guard lock(logMutex_);
+            log_.push_back(line);
+        };
+        backend_ = std::make_unique<devbackend::DevBackend>(options);
+        port_ = backend_->Start(0);
+        ASSERT_GT(port_, 0);
+    }
+
+    void TearDown() override {
+        backend_.reset();
+        fs::remove_all(dir_);
+    }
+
+    httplib::Result Get(const std::string& query, const char* signature = kSignature) {
+        httplib::Client client("127.0.0.1", port_);
+        client.set_read_timeout(std::chrono::seconds(5));
+        httplib::Headers headers;
+        if (signature != nullptr) {
+            headers.emplace("signature", signature);
+        }
+        return client.Get(("/klw/project" + query).c_str(), headers);
+    }
+
+    std::vector<std::string> Log() {
+        std::lock_guard lock(logMutex_);
+        return log_;
+    }
+
+    fs::path dir_;
+    std::unique_ptr<devbackend::DevBackend> backend_;
+    int port_ = 0;
+    std::mutex logMutex_;
+    std::vector<std::string> log_;
+};
+
+TEST_F(DevBackendTest, ServesTheSampleRecordForEachStore) {
+    Start();
+    const auto packaged = nlohmann::json::parse(std::ifstream(
+        fs::path(std::getenv("SKYRUNNER_ASSETS")) / "dev-backend" / "SampleProject.json"));
+    for (const char* store : {"Google", "Apple", "Amazon", "UDP"}) {
+        SCOPED_TRACE(store);
+        auto res = Get(std::string("?pid=7&platform=") + store + "&version=1.0.0");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        EXPECT_EQ(nlohmann::json::parse(res->body), packaged);
+    }
+}
+
+TEST_F(DevBackendTest, RejectsWrongCallersWithADetail) {
+    Start();
+    struct Case {
+        const char* name;
+        std::string query;
+        const char* signature;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"wrong signature", "?pid=7&platform=Google&version=1", "sig-other", 401},
+        {"no signature", "?pid=7&platform=Google&version=1", nullptr, 401},
+        {"unknown project", "?pid=8&platform=Google&version=1", kSignature, 404},
+        {"no project", "?platform=Google&version=1", kSignature, 404},
+        {"unknown store", "?pid=7&platform=Shop&version=1", kSignature, 404},
+        {"store in the wrong case", "?pid=7&platform=google&version=1", kSignature, 404},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto res = Get(c.query, c.signature);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status);
+        const auto body = nlohmann::json::parse(res->body);
+        EXPECT_TRUE(body.at("detail").is_string());
+    }
+}
+
+TEST_F(DevBackendTest, LogsPathAndQueryButNeitherSignatureNorBody) {
+    Start();
+    ASSERT_TRUE(Get("?pid=7&platform=Amazon&version=1.2%20beta%0A"));
+    ASSERT_TRUE(Get("?pid=7&platform=Amazon&version=1", "wrong"));
+    const auto log = Log();
+    ASSERT_EQ(log.size(), 2u);
+    // The query is decoded, then its control characters escaped, so the line stays whole.
+    EXPECT_EQ(log[0], "GET /klw/project?pid=7&platform=Amazon&version=1.2 beta\\x0a -> 200");
+    EXPECT_EQ(log[1], "GET /klw/project?pid=7&platform=Amazon&version=1 -> 401");
+    for (const auto& line : log) {
+        EXPECT_EQ(line.find("sig-"), std::string::npos) << line;
+        EXPECT_EQ(line.find("ProjectConfig"), std::string::npos) << line;
+    }
+}
+
+TEST_F(DevBackendTest, FailsTheFirstRequestsThenServes) {
+    Start({.FailFirst = 2});
+    const std::string query = "?pid=7&platform=Google&version=1";
+    for (int i = 0; i < 2; ++i) {
+        auto res = Get(query);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 500);
+        EXPECT_TRUE(nlohmann::json::parse(res->body).contains("detail"));
+    }
+    auto res = Get(query);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_TRUE(nlohmann::json::parse(res->body).contains("ProjectConfig"));
+    EXPECT_EQ(backend_->ProjectRequests(), 3);
+}
+
+TEST_F(DevBackendTest, AnswersBadBodiesWhenAsked) {
+    {
+        Start({.NonJson = true});
+        auto res = Get("?pid=7&platform=Google&version=1");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        EXPECT_FALSE(nlohmann::json::accept(res->body));
+        TearDown();
+    }
+    Start({.HtmlError = true});
+    auto res = Get("?pid=7&platform=Google&version=1");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 502);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "text/html");
+    EXPECT_FALSE(nlohmann::json::accept(res->body));
+}
+
+TEST_F(DevBackendTest, StallOutlastsAShortClientLimitAndStopEndsIt) {
+    Start({.StallSeconds = 30});
+    httplib::Client client("127.0.0.1", port_);
+    client.set_read_timeout(std::chrono::milliseconds(200));
+    const auto begin = std::chrono::steady_clock::now();
+    auto res =
+        client.Get("/klw/project?pid=7&platform=Google&version=1", {{"signature", kSignature}});
+    EXPECT_FALSE(res);
+    EXPECT_EQ(res.error(), httplib::Error::Read);
+    // Stop must not wait out the stall.
+    backend_.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+}
+
+TEST_F(DevBackendTest, StartFailsWithoutItsSettings) {
+    devbackend::Options options;
+    options.Records = fs::path(std::getenv("SKYRUNNER_ASSETS")) / "dev-backend";
+    options.Settings = "/nonexistent/settings.json";
+    devbackend::DevBackend backend(options);
+    EXPECT_THROW(backend.Start(0), std::runtime_error);
+}
+
+}  // namespace
