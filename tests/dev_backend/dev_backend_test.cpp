@@ -108,6 +108,8 @@ TEST_F(DevBackendTest, LogsPathAndQueryButNeitherSignatureNorBody) {
     Start();
     ASSERT_TRUE(Get("?pid=7&platform=Amazon&version=1.2%20beta%0A"));
     ASSERT_TRUE(Get("?pid=7&platform=Amazon&version=1", "wrong"));
+    // A line is written after its answer is sent; stopping waits for the server's workers.
+    backend_->Stop();
     const auto log = Log();
     ASSERT_EQ(log.size(), 2u);
     // The query is decoded, then its control characters escaped, so the line stays whole.
