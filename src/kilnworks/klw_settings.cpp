@@ -190,6 +190,8 @@ void KLWSettings::OverrideSharedData() {
     TWSettings::SetLogs(s.EnableLogs);
     TWSettings::SetBrand(info.Brand);
     TWSettings::AdvertisementsEnabledSource = &KLWSettings::IsAdvertisementsEnabled;
+    TWSettings::PauseTimeScaleSource = &KLWSettings::GetPauseTimeScale;
+    TWSettings::DefaultTimeScaleSource = &KLWSettings::GetDefaultTimeScale;
 }
 
 void KLWSettings::ResetAdvertisementsData() {

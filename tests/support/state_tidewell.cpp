@@ -1,5 +1,5 @@
-// The mediation kit's process-wide state: its settings asset, the game kit's switch handed to
-// it, the run's campaign list and the hub's subscriptions.
+// The mediation kit's process-wide state: its settings asset, the game kit's switch and time
+// scales handed to it, the run's campaign list and the hub's subscriptions.
 #include "hub_events.h"
 #include "process_state.h"
 #include "tidewell/core/settings/tw_settings.h"
@@ -10,11 +10,15 @@ namespace {
 
 const bool kept = test_support::AddStateKeeper([] {
     auto source = TWSettings::AdvertisementsEnabledSource;
+    auto pause = TWSettings::PauseTimeScaleSource;
+    auto unpaused = TWSettings::DefaultTimeScaleSource;
     auto campaigns = TWSettingsHelper::_campaigns;
-    return [source, campaigns = std::move(campaigns)] {
+    return [source, pause, unpaused, campaigns = std::move(campaigns)] {
         // Loaded anew from the asset on next use, as at the start of a run.
         TWSettings::SetInstance(nullptr);
         TWSettings::AdvertisementsEnabledSource = source;
+        TWSettings::PauseTimeScaleSource = pause;
+        TWSettings::DefaultTimeScaleSource = unpaused;
         TWSettingsHelper::_campaigns = campaigns;
         // No manager registered and the application not quitting, as at the start of a run.
         Tidewell::ResetAccessPoint();

@@ -250,14 +250,16 @@ TEST_F(ServingTest, TheLoaderBlocksTouchesOnTheScreensUnderIt) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(ServingTest, AnAdBreakWithoutItsTemplateLogsOneErrorNamingIt) {
+TEST_F(ServingTest, AnAdBreakTemplateWithoutItsComponentStartsNothingAndControlsAreSkipped) {
+    engine::Resources::RegisterTemplate(std::string(Tidewell::kAdBreakTemplate),
+                                        [] { return engine::GameObject::Create("Empty"); });
     const int before = log.Count(engine::LogLevel::Error);
     manager->StartAdBreak();
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), before + 1);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, Tidewell::kAdBreakTemplate));
     manager->PauseAdBreak();
+    manager->ResumeAdBreak();
     manager->StopAdBreak();
-    EXPECT_EQ(log.Count(engine::LogLevel::Error), before + 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), before);
+    EXPECT_EQ(engine::GameObject::Find("AdBreak"), nullptr);
 }
 
 }  // namespace

@@ -198,6 +198,12 @@ float TWSettings::GetAdDelay() {
 bool TWSettings::IsAdvertisementsEnabled() {
     return AdvertisementsEnabledSource ? AdvertisementsEnabledSource() : false;
 }
+float TWSettings::GetPauseTimeScale() {
+    return PauseTimeScaleSource ? PauseTimeScaleSource() : 0.01f;
+}
+float TWSettings::GetDefaultTimeScale() {
+    return DefaultTimeScaleSource ? DefaultTimeScaleSource() : 1.0f;
+}
 
 std::optional<LevelPlayIDs> TWSettings::GetLevelPlayIDs() {
     const TWSettings& s = Current();

@@ -88,6 +88,11 @@ class TWSettings {
     // new-object value).
     static bool IsAdvertisementsEnabled();
     static inline bool (*AdvertisementsEnabledSource)() = nullptr;
+    // The game kit's pause and default time scales, read the same way; unset, 0.01 and 1.
+    static float GetPauseTimeScale();
+    static float GetDefaultTimeScale();
+    static inline float (*PauseTimeScaleSource)() = nullptr;
+    static inline float (*DefaultTimeScaleSource)() = nullptr;
 
     // The stored id set of the configured store; nothing for UDP or any other value.
     static std::optional<LevelPlayIDs> GetLevelPlayIDs();

@@ -1,12 +1,68 @@
 #pragma once
-// The gameplay ad break of a scene. It holds only the controls the manager forwards; the break
-// itself is not run yet.
+// The gameplay ad break: after a growing interval of game time and a moment of player input, a
+// three-second countdown, then an interstitial at GameplayInterval. The manager creates it from its
+// template and forwards its controls; the growth lives in the manager so it outlasts scenes.
+#include <array>
+#include <string>
+
 #include "engine/engine.h"
+#include "engine/ui/text.h"
+#include "tidewell/base/tw_base_classes.h"
 
 class TW_AdBreak : public engine::Component {
   public:
-    void StartRoutine() {}
-    void PauseRoutine() {}
-    void ResumeRoutine() {}
-    void StopRoutine() {}
+    using AdMessage = ZelvikGames::Tidewell::AdMessage;
+    using PlacementNames = ZelvikGames::Shared::PlacementNames;
+
+    static constexpr ZelvikGames::Tidewell::AdType ADTYPE =
+        ZelvikGames::Tidewell::AdType::Interstitial;
+    static constexpr PlacementNames PLACEMENT = PlacementNames::GameplayInterval;
+    static constexpr float countdownDuration = 3.0f;
+    static constexpr int kSteps = 3;  // the ceiling of countdownDuration
+
+    std::string adBreakTextFormat = "Ad break coming in {0}s";
+    engine::GameObject* adBreakPanel = nullptr;
+    engine::Text* adBreakText = nullptr;
+    float intervalBeforeCountdown = 5.0f;
+    float intervalIncrement = 5.0f;
+    float intervalIncrementThreshold = 30.0f;
+    float maxWaitForInput = 30.0f;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void StartRoutine();
+    void StopRoutine();
+    void PauseRoutine();
+    void ResumeRoutine();
+
+    bool IsRunning() const { return _routine.IsRunning(); }
+    bool IsPaused() const { return _isPaused; }
+    float AdjustedInterval() const { return _adjustedIntervalBeforeCountdown; }
+    const std::string& CountdownText(int secondsLeft) const {
+        return _cachedCountdownTexts[static_cast<size_t>(secondsLeft)];
+    }
+
+  private:
+    engine::Routine Pass();
+    engine::Routine Timer(float seconds);
+    engine::Routine WaitForInputOrTimeout();
+    engine::Routine WaitForAvailability();
+    void CheckAvailability();
+    void SetPanel(bool visible);
+
+    void UpdateAdAvailability(PlacementNames placement, AdMessage message);
+    void OnAdShown(PlacementNames placement, AdMessage message);
+    void OnAdClosed(PlacementNames placement, AdMessage message);
+    void OnAdFailed(PlacementNames placement, AdMessage message);
+
+    std::array<std::string, kSteps + 1> _cachedCountdownTexts;
+    float _adjustedIntervalBeforeCountdown = 0.0f;
+    engine::Coroutine _routine;
+    bool _isPaused = false;
+    bool _stopRequested = false;
+    bool _isAdAvailable = false;
+    // Set by a show this component saw begin; only such a show's end restores the default time
+    // scale, so a refused show leaves whatever scale the caller set (a pause screen's, say).
+    bool _showSeen = false;
 };
