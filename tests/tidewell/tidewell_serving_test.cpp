@@ -262,4 +262,20 @@ TEST_F(ServingTest, AnAdBreakTemplateWithoutItsComponentStartsNothingAndControls
     EXPECT_EQ(engine::GameObject::Find("AdBreak"), nullptr);
 }
 
+// A run whose build registers no ad-break template: the manager's controls log one error naming
+// it and do nothing else.
+TEST_F(ServingTest, AnAdBreakWithoutItsTemplateLogsOneErrorNamingIt) {
+    engine::World bare(std::make_unique<engine::VirtualClock>());
+    Tidewell::ResetAccessPoint();
+    auto* alone = engine::GameObject::Create("Tidewell")->AddComponent<Tidewell>();
+    const int before = log.Count(engine::LogLevel::Error);
+    alone->StartAdBreak();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), before + 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, Tidewell::kAdBreakTemplate));
+    alone->PauseAdBreak();
+    alone->ResumeAdBreak();
+    alone->StopAdBreak();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), before + 1);
+}
+
 }  // namespace
