@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "kilnworks/generic_enums.h"
 #include "kilnworks/kit_templates.h"
+#include "kilnworks/klw_notification_manager.h"
 
 namespace app {
 
@@ -10,8 +11,10 @@ using namespace engine;
 using ZelvikInteractive::Kilnworks::Generic::Scenes;
 
 void RegisterGameScenes() {
-    SceneManager::Register(ToString(Scenes::SplashScreen),
-                           [] { ZelvikGames::Kilnworks::BuildSoundController(); });
+    SceneManager::Register(ToString(Scenes::SplashScreen), [] {
+        ZelvikGames::Kilnworks::BuildSoundController();
+        ZelvikGames::Kilnworks::BuildNotificationManager();
+    });
     for (Scenes s : {Scenes::LoadingScreen, Scenes::MainMenu, Scenes::LevelSelection,
                      Scenes::PlayerSelection, Scenes::GamePlay})
         SceneManager::Register(ToString(s), [] {});

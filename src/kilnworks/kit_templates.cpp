@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "kilnworks/fade_system.h"
 #include "kilnworks/klw_sfx_controller.h"
+#include "kilnworks/notification_toast.h"
 #include "tidewell/core/tw_templates.h"
 
 namespace ZelvikGames::Kilnworks {
@@ -70,6 +71,7 @@ GameObject* BuildSoundController() {
 
 void RegisterKitTemplates() {
     Resources::RegisterTemplate(FadeSystem::kFaderTemplate, BuildFader);
+    Resources::RegisterTemplate(KLW_NotificationToast::kTemplate, BuildNotificationToast);
     ZelvikGames::Tidewell::RegisterTidewellTemplates();
 }
 

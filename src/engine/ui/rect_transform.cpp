@@ -101,6 +101,25 @@ void RectTransform::WorldFrame(glm::vec2& pivotOut, glm::vec2& scaleOut) const {
     scaleOut = f.scale;
 }
 
+void RectTransform::SetParentKeepingWorldRect(Transform* parent) {
+    const Frame before = FrameOf(*this);
+    transform().SetParent(parent, false);
+    const RectTransform* p = ParentRect(*this);
+    const Frame pf = p ? FrameOf(*p) : ScreenFrame();
+    auto safeDiv = [](glm::vec2 a, glm::vec2 b) {
+        return glm::vec2(b.x == 0.0f ? a.x : a.x / b.x, b.y == 0.0f ? a.y : a.y / b.y);
+    };
+    const glm::vec2 pmin = pf.local.min();
+    const glm::vec2 psize = pf.local.size();
+    const glm::vec2 aMin = pmin + anchorMin * psize;
+    const glm::vec2 aMax = pmin + anchorMax * psize;
+    anchoredPosition = safeDiv(before.origin - pf.origin, pf.scale) - glm::mix(aMin, aMax, pivot);
+    sizeDelta = before.local.size() - (aMax - aMin);
+    const glm::vec2 scale = safeDiv(before.scale, pf.scale);
+    const glm::vec3 s = transform().localScale();
+    transform().SetLocalScale({scale.x, scale.y, s.z});
+}
+
 RectTransform* RectTransform::Of(GameObject& go) {
     return go.GetComponent<RectTransform>();
 }

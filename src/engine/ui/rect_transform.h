@@ -49,6 +49,10 @@ class RectTransform : public Component {
     // Screen position of the pivot and the accumulated scale, as the front end draws them.
     void WorldFrame(glm::vec2& pivotOut, glm::vec2& scaleOut) const;
 
+    // Moves the element under `parent` (null: the scene root) so that its screen rectangle stays
+    // where it was: the anchors and pivot are kept, the position, size and scale are adjusted.
+    void SetParentKeepingWorldRect(Transform* parent);
+
     // The rectangle of an object: its own RectTransform, else null.
     static RectTransform* Of(GameObject& go);
     // Finds or adds the object's RectTransform.

@@ -107,3 +107,54 @@ TEST_F(UiTest, ChildrenFollowParentRectangleAndScale) {
     EXPECT_EQ(RectTransform::Require(*panel).worldRect(), (Rect{100, 100, 800, 400}));
     EXPECT_EQ(rt.worldRect(), (Rect{120, 120, 780, 380}));
 }
+
+// An element lifted out of a scaled, offset panel onto an overlay, to the scene root and back
+// keeps its screen rectangle each time, whatever its anchors.
+TEST_F(UiTest, ReparentingKeepsTheWorldRectangle) {
+    engine::GameObject* canvas = MakeCanvas("Canvas");
+    auto child = [](engine::GameObject* parent, const char* name) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        go->transform().SetParent(&parent->transform(), false);
+        return go;
+    };
+    engine::GameObject* panel = child(canvas, "Panel");
+    auto& panelRect = RectTransform::Require(*panel);
+    panelRect.anchorMin = {0.1f, 0.2f};
+    panelRect.anchorMax = {0.6f, 0.9f};
+    panelRect.anchoredPosition = {30, -20};
+    panel->transform().SetLocalScale({0.5f, 2.0f, 1.0f});
+    engine::GameObject* overlay = child(canvas, "Overlay");
+    RectTransform::Require(*overlay).Stretch();
+
+    for (bool stretched : {false, true}) {
+        SCOPED_TRACE(stretched ? "stretched" : "fixed size");
+        engine::GameObject* go = child(panel, "Target");
+        auto& rt = RectTransform::Require(*go);
+        if (stretched) {
+            rt.anchorMin = {0.25f, 0.0f};
+            rt.anchorMax = {1.0f, 0.5f};
+        }
+        rt.pivot = {0.2f, 0.7f};
+        rt.anchoredPosition = {12, 34};
+        rt.sizeDelta = {80, 40};
+        const Rect start = rt.worldRect();
+        auto expectKept = [&](const char* where) {
+            const Rect now = rt.worldRect();
+            EXPECT_NEAR(now.x, start.x, 1e-3) << where;
+            EXPECT_NEAR(now.y, start.y, 1e-3) << where;
+            EXPECT_NEAR(now.width, start.width, 1e-3) << where;
+            EXPECT_NEAR(now.height, start.height, 1e-3) << where;
+        };
+        rt.SetParentKeepingWorldRect(&overlay->transform());
+        EXPECT_EQ(go->transform().parent(), &overlay->transform());
+        expectKept("overlay");
+        rt.SetParentKeepingWorldRect(nullptr);
+        EXPECT_EQ(go->transform().parent(), nullptr);
+        expectKept("scene root");
+        rt.SetParentKeepingWorldRect(&panel->transform());
+        expectKept("back in the panel");
+        EXPECT_EQ(rt.anchorMin, stretched ? glm::vec2(0.25f, 0.0f) : glm::vec2(0.5f, 0.5f));
+        EXPECT_NEAR(rt.anchoredPosition.x, 12, 1e-3);
+        EXPECT_NEAR(rt.sizeDelta.y, 40, 1e-3);
+    }
+}
