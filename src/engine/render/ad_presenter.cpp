@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/render/panel_parts.h"
 #include "engine/ui/ui.h"
 
 namespace engine::render {
@@ -13,24 +14,9 @@ namespace {
 constexpr int kPanelOrder = 32767 + 1;
 constexpr int kBoxOrder = 32600;
 
-RectTransform& Child(GameObject* go, GameObject* parent) {
-    go->transform().SetParent(&parent->transform(), false);
-    return RectTransform::Require(*go);
-}
-
 Text* Label(GameObject* parent, const std::string& text, int size, glm::vec2 pos, glm::vec2 extent,
             glm::vec4 color = {1, 1, 1, 1}) {
-    auto* go = GameObject::Create("Label");
-    RectTransform& rt = Child(go, parent);
-    rt.anchoredPosition = pos;
-    rt.sizeDelta = extent;
-    return go->AddComponent<Text>([&](Text& t) {
-        t.text = text;
-        t.fontSize = size;
-        t.alignment = Text::Alignment::Center;
-        t.color = color;
-        t.raycastTarget = false;
-    });
+    return PanelLabel(parent, text, size, pos, extent, color);
 }
 
 GameObject* RootCanvas(const char* name, int order) {
@@ -92,7 +78,7 @@ void AdPresenter::ShowPanel(const AdSurface::ShownPanel& shown) {
     GameObject* root = RootCanvas("Ad Panel", kPanelOrder);
     // The cover takes every touch: the game underneath is not reachable while the ad is up.
     auto* cover = GameObject::Create("Cover");
-    Child(cover, root).Stretch();
+    PanelChild(cover, root).Stretch();
     cover->AddComponent<Image>([](Image& i) { i.color = {0.06f, 0.07f, 0.1f, 0.97f}; });
     Label(root, "Test ad", 36, {0, 260}, {1200, 60}, {0.7f, 0.75f, 0.8f, 1});
     Label(root, shown.panel.format, 72, {0, 150}, {1400, 110});
@@ -103,7 +89,7 @@ void AdPresenter::ShowPanel(const AdSurface::ShownPanel& shown) {
     }
 
     auto* close = GameObject::Create("Button Close");
-    RectTransform& rt = Child(close, root);
+    RectTransform& rt = PanelChild(close, root);
     rt.anchorMin = rt.anchorMax = {1, 1};
     rt.pivot = {1, 1};
     rt.anchoredPosition = {-40, -40};
@@ -125,7 +111,7 @@ void AdPresenter::DrawBoxes(const std::vector<AdSurface::ShownBox>& boxes) {
     for (const AdSurface::ShownBox& shown : boxes) {
         const AdSurface::Box& b = shown.box;
         auto* go = GameObject::Create("Ad Box " + b.format);
-        RectTransform& rt = Child(go, root);
+        RectTransform& rt = PanelChild(go, root);
         rt.anchorMin = rt.anchorMax = {0, 0};
         rt.pivot = {0, 0};
         rt.anchoredPosition = {b.x, b.y};

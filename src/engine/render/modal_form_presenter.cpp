@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/native/modal_forms.h"
+#include "engine/render/panel_parts.h"
 #include "engine/ui/ui.h"
 
 namespace engine::render {
@@ -12,24 +13,9 @@ namespace {
 // Above the native dialogs' panel, below the fade cover's 32767.
 constexpr int kSortingOrder = 32710;
 
-RectTransform& Child(GameObject* go, GameObject* parent) {
-    go->transform().SetParent(&parent->transform(), false);
-    return RectTransform::Require(*go);
-}
-
 Text* Label(GameObject* parent, const std::string& text, int size, glm::vec2 pos,
             glm::vec2 extent) {
-    auto* go = GameObject::Create("Label");
-    RectTransform& rt = Child(go, parent);
-    rt.anchoredPosition = pos;
-    rt.sizeDelta = extent;
-    return go->AddComponent<Text>([&](Text& t) {
-        t.text = text;
-        t.fontSize = size;
-        t.alignment = Text::Alignment::Center;
-        t.color = {0.13f, 0.13f, 0.13f, 1.0f};
-        t.raycastTarget = false;
-    });
+    return PanelLabel(parent, text, size, pos, extent, {0.13f, 0.13f, 0.13f, 1.0f});
 }
 
 }  // namespace
@@ -56,10 +42,10 @@ void ModalFormPresenter::Show() {
     RectTransform::Require(*root).Stretch();
     // A dimmed cover that takes every touch the panel does not: the form is modal.
     auto* cover = GameObject::Create("Cover");
-    Child(cover, root).Stretch();
+    PanelChild(cover, root).Stretch();
     cover->AddComponent<Image>([](Image& i) { i.color = {0, 0, 0, 0.55f}; });
     auto* panel = GameObject::Create("Panel");
-    Child(panel, root).sizeDelta = {1100, 520};
+    PanelChild(panel, root).sizeDelta = {1100, 520};
     panel->AddComponent<Image>([](Image& i) { i.color = {0.98f, 0.98f, 0.98f, 1.0f}; });
     Label(panel, form.title, 46, {0, 180}, {1040, 70});
     Label(panel, form.message, 30, {0, 60}, {1040, 160});
@@ -68,7 +54,7 @@ void ModalFormPresenter::Show() {
     const float width = count == 0 ? 0.0f : std::min(360.0f, 1000.0f / count - 20);
     for (size_t i = 0; i < count; ++i) {
         auto* go = GameObject::Create("Button " + form.buttons[i].text);
-        RectTransform& rt = Child(go, panel);
+        RectTransform& rt = PanelChild(go, panel);
         rt.anchoredPosition = {(static_cast<float>(i) - (count - 1) * 0.5f) * (width + 20), -160};
         rt.sizeDelta = {width, 100};
         go->AddComponent<Image>([](Image& img) { img.color = {0.25f, 0.32f, 0.71f, 1.0f}; });

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/native/native_services.h"
+#include "engine/render/panel_parts.h"
 #include "engine/ui/ui.h"
 
 namespace engine::render {
@@ -10,30 +11,15 @@ namespace {
 
 constexpr int kSortingOrder = 32700;  // above the game's canvases, below the fade cover's 32767
 
-RectTransform& Child(GameObject* go, GameObject* parent) {
-    go->transform().SetParent(&parent->transform(), false);
-    return RectTransform::Require(*go);
-}
-
 Text* Label(GameObject* parent, const std::string& text, int size, glm::vec2 pos,
             glm::vec2 extent) {
-    auto* go = GameObject::Create("Label");
-    RectTransform& rt = Child(go, parent);
-    rt.anchoredPosition = pos;
-    rt.sizeDelta = extent;
-    return go->AddComponent<Text>([&](Text& t) {
-        t.text = text;
-        t.fontSize = size;
-        t.alignment = Text::Alignment::Center;
-        t.color = {0.1f, 0.1f, 0.12f, 1.0f};
-        t.raycastTarget = false;
-    });
+    return PanelLabel(parent, text, size, pos, extent, {0.1f, 0.1f, 0.12f, 1.0f});
 }
 
 void AddButton(GameObject* parent, const std::string& text, float x, float width,
                std::function<void()> onClick) {
     auto* go = GameObject::Create("Button " + text);
-    RectTransform& rt = Child(go, parent);
+    RectTransform& rt = PanelChild(go, parent);
     rt.anchoredPosition = {x, -130};
     rt.sizeDelta = {width, 90};
     go->AddComponent<Image>([](Image& i) { i.color = {0.2f, 0.45f, 0.9f, 1.0f}; });
@@ -73,10 +59,10 @@ void NativePresenter::Show(int id, bool share) {
     RectTransform::Require(*root).Stretch();
     // A dimmed cover that takes every touch the panel does not.
     auto* cover = GameObject::Create("Cover");
-    Child(cover, root).Stretch();
+    PanelChild(cover, root).Stretch();
     cover->AddComponent<Image>([](Image& i) { i.color = {0, 0, 0, 0.45f}; });
     auto* panel = GameObject::Create("Panel");
-    Child(panel, root).sizeDelta = {1000, 420};
+    PanelChild(panel, root).sizeDelta = {1000, 420};
     panel->AddComponent<Image>([](Image& i) { i.color = {0.96f, 0.96f, 0.97f, 1.0f}; });
 
     if (!share) {
