@@ -17,24 +17,9 @@ namespace ZelvikGames::Kilnworks {
 using namespace engine;
 
 GameObject* BuildFader() {
-    GameObject* root = GameObject::Create("Fader");
-    root->AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = kFaderSortingOrder; });
-    RectTransform::Require(*root).Stretch();
     // Starts opaque and blocking: no touch reaches a screen during the start-up fade-in, which
     // hands input back when it ends.
-    root->AddComponent<CanvasGroup>([](CanvasGroup& g) {
-        g.alpha = 1.0f;
-        g.interactable = true;
-        g.blocksRaycasts = true;
-    });
-    GameObject* cover = GameObject::Create("Cover");
-    cover->transform().SetParent(&root->transform(), false);
-    RectTransform::Require(*cover).Stretch();
-    cover->AddComponent<Image>([](Image& i) {
-        i.color = {0.0f, 0.0f, 0.0f, 1.0f};
-        i.raycastTarget = true;
-    });
-    return root;
+    return CreateCoverCanvas("Fader", kFaderSortingOrder, {0.0f, 0.0f, 0.0f, 1.0f});
 }
 
 GameObject* BuildSoundController() {

@@ -14,22 +14,7 @@ using namespace engine;
 namespace {
 
 GameObject* BuildLoader() {
-    GameObject* root = GameObject::Create("Loader");
-    root->AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = kLoaderSortingOrder; });
-    RectTransform::Require(*root).Stretch();
-    root->AddComponent<CanvasGroup>([](CanvasGroup& g) {
-        g.alpha = 1.0f;
-        g.interactable = true;
-        g.blocksRaycasts = true;
-    });
-    GameObject* cover = GameObject::Create("Cover");
-    cover->transform().SetParent(&root->transform(), false);
-    RectTransform::Require(*cover).Stretch();
-    cover->AddComponent<Image>([](Image& i) {
-        i.color = {0.0f, 0.0f, 0.0f, 0.6f};
-        i.raycastTarget = true;
-    });
-    return root;
+    return CreateCoverCanvas("Loader", kLoaderSortingOrder, {0.0f, 0.0f, 0.0f, 0.6f});
 }
 
 // A top canvas over the game's interface with the countdown panel and its text; the panel starts
