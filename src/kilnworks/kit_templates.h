@@ -1,13 +1,14 @@
 #pragma once
 // The game kit's views, built like any template: the fade system's cover and the sound object.
+#include "engine/ui/canvas_layers.h"
+
 namespace engine {
 class GameObject;
 }
 
 namespace ZelvikGames::Kilnworks {
 
-// Drawn above every other canvas.
-inline constexpr int kFaderSortingOrder = 32767;
+inline constexpr int kFaderSortingOrder = engine::canvas_layer::Fader;
 
 // "Prefabs/Fader": the fade system's full-screen cover, opaque and blocking at first.
 engine::GameObject* BuildFader();

@@ -4,15 +4,14 @@
 #include <string>
 
 #include "engine/render/panel_parts.h"
+#include "engine/ui/canvas_layers.h"
 #include "engine/ui/ui.h"
 
 namespace engine::render {
 namespace {
 
-// Ads cover everything the game draws, its fade and the native dialogs included; the boxes sit
-// above the game's canvases and below the dialogs.
-constexpr int kPanelOrder = 32767 + 1;
-constexpr int kBoxOrder = 32600;
+constexpr int kPanelOrder = canvas_layer::FullScreenAds;
+constexpr int kBoxOrder = canvas_layer::AdBoxes;
 
 Text* Label(GameObject* parent, const std::string& text, int size, glm::vec2 pos, glm::vec2 extent,
             glm::vec4 color = {1, 1, 1, 1}) {

@@ -5,13 +5,14 @@
 
 #include "engine/native/modal_forms.h"
 #include "engine/render/panel_parts.h"
+#include "engine/ui/canvas_layers.h"
 #include "engine/ui/ui.h"
 
 namespace engine::render {
 namespace {
 
-// Above the native dialogs' panel, below the fade cover's 32767.
-constexpr int kSortingOrder = 32710;
+// Just above the native dialogs' panel.
+constexpr int kSortingOrder = canvas_layer::NativeDialogs + 10;
 
 Text* Label(GameObject* parent, const std::string& text, int size, glm::vec2 pos,
             glm::vec2 extent) {

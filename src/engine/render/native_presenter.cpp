@@ -4,12 +4,13 @@
 
 #include "engine/native/native_services.h"
 #include "engine/render/panel_parts.h"
+#include "engine/ui/canvas_layers.h"
 #include "engine/ui/ui.h"
 
 namespace engine::render {
 namespace {
 
-constexpr int kSortingOrder = 32700;  // above the game's canvases, below the fade cover's 32767
+constexpr int kSortingOrder = canvas_layer::NativeDialogs;
 
 Text* Label(GameObject* parent, const std::string& text, int size, glm::vec2 pos,
             glm::vec2 extent) {

@@ -1,12 +1,11 @@
 #pragma once
 // The mediation kit's packaged view templates.
+#include "engine/ui/canvas_layers.h"
 
 namespace ZelvikGames::Tidewell {
 
-// Sorting order of the ad loader: above every screen, under the fader and the ad panels.
-inline constexpr int kLoaderSortingOrder = 32000;
-// Sorting order of the ad-break countdown: above the game's screens, under the loader.
-inline constexpr int kAdBreakSortingOrder = 31000;
+inline constexpr int kLoaderSortingOrder = engine::canvas_layer::AdLoader;
+inline constexpr int kAdBreakSortingOrder = engine::canvas_layer::AdBreak;
 
 // The loader overlay in both orientations (a full-screen top canvas that takes every touch) and
 // the ad-break countdown.
