@@ -283,8 +283,10 @@ void KLW_GameController::StartTimer(const LevelData& level) {
     seconds = level.Seconds;
     currentTime = Clock(minutes, seconds);
     SetText(Interface.TimerText, currentTime);
+    // The first tick comes at once, then one per second of game time.
+    TimerTick();
     InvokeRepeating(
-        kLevelTimer, [this] { TimerTick(); }, 0.0f, 1.0f);
+        kLevelTimer, [this] { TimerTick(); }, 1.0f, 1.0f);
 }
 
 void KLW_GameController::TimerTick() {
@@ -564,7 +566,8 @@ void KLW_GameController::GiveRewards() {
 int32_t KLW_GameController::RewardAmount(const LevelData& level, size_t index) {
     const int32_t total = LevelSeconds(level);
     // A level of no length counts as fully left, as a level with its timer off does.
-    double percent = total == 0 ? 100.0 : static_cast<double>(LevelTime) * 100.0 / static_cast<double>(total);
+    double percent =
+        total == 0 ? 100.0 : static_cast<double>(LevelTime) * 100.0 / static_cast<double>(total);
     percent = std::trunc(percent);
     if (!(percent >= -1e9)) percent = -1e9;  // also NaN
     if (percent > 1e9) percent = 1e9;
