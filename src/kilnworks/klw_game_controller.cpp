@@ -8,6 +8,7 @@
 #include "engine/audio/audio_system.h"
 #include "kilnworks/fade_system.h"
 #include "kilnworks/game_manager.h"
+#include "kilnworks/klw_game_settings.h"
 #include "kilnworks/klw_save_system.h"
 #include "kilnworks/klw_settings.h"
 #include "kilnworks/klw_sfx_controller.h"
@@ -105,6 +106,9 @@ void KLW_GameController::OnDestroy() {
         GameManager::Instance().OnGameInitialized.Remove(this, &KLW_GameController::SetUp);
     setUpSubscribed_ = false;
     TidewellEvents::OnAdEvent.Remove(this, &KLW_GameController::OnAnyAdEvent);
+    if (settingsHandlerAdded_)
+        KLW_GameSettings::OnGameSettingsClosed.Remove(this, &KLW_GameController::OnSettingsClosed);
+    settingsHandlerAdded_ = false;
 }
 
 void KLW_GameController::SetUp() {
@@ -419,8 +423,20 @@ void KLW_GameController::HideLevelBrief() {
 }
 
 void KLW_GameController::OpenSettings() {
-    SharedUtils::ShowMessage_KLW(
-        "KLW_GameSettings is not present in the scene or it is disabled: OpenSettings()");
+    KLW_GameSettings* panel = KLW_GameSettings::Instance();
+    if (!panel) {
+        SharedUtils::ShowMessage_KLW(
+            "KLW_GameSettings is not present in the scene or it is disabled: OpenSettings()");
+        return;
+    }
+    if (KLW_SFXController* sfx = Sound()) sfx->PauseMusicLoop();
+    GameManager::Instance().CurrentGameState = GameState::GamePaused;
+    // Once per controller: every close resumes the music once.
+    if (!settingsHandlerAdded_) {
+        KLW_GameSettings::OnGameSettingsClosed.Add(this, &KLW_GameController::OnSettingsClosed);
+        settingsHandlerAdded_ = true;
+    }
+    panel->OpenSettings(true);
 }
 
 void KLW_GameController::OnSettingsClosed() {

@@ -7,7 +7,9 @@
 
 #include "kilnworks/game_manager.h"
 #include "kilnworks/klw_game_controller.h"
+#include "kilnworks/klw_game_settings.h"
 #include "kilnworks/klw_save_system.h"
+#include "kilnworks/klw_sfx_controller.h"
 #include "kilnworks/save_data.h"
 #include "kit_fixture.h"
 #include "tidewell/core/tidewell_events.h"
@@ -44,7 +46,7 @@ Text* TextWidget(const std::string& name, Transform* parent) {
 // its spawn point under its own holder, one objective with a marker, and three coin brackets.
 struct FlowScene {
     struct Buttons {
-        Handle<Button> pause, resume, start, next, retry, back;
+        Handle<Button> pause, resume, start, next, retry, back, settings;
     };
     static inline Buttons buttons;
 
@@ -108,6 +110,8 @@ struct FlowScene {
         kit.ObjectiveText = TextWidget("Objective Text", &Widget("Objective", ui)->transform());
 
         buttons.pause = AddButton("Pause", ui, {-700, 400}, gc, &KLW_GameController::PauseGame);
+        buttons.settings =
+            AddButton("Settings", ui, {700, 400}, gc, &KLW_GameController::OpenSettings);
         buttons.resume = AddButton("Resume", &kit.PauseScreen->transform(), {0, 0}, gc,
                                    &KLW_GameController::ResumeGame);
         buttons.start = AddButton("Start", &kit.LevelBrief->transform(), {0, -200}, gc,
@@ -432,6 +436,41 @@ TEST_F(GameControllerTest, AnAdClosingWhilePausedKeepsThePause) {
                                  PlacementNames::PauseScreen,
                                  ZelvikGames::Tidewell::AdEventType::AdClosed);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+}
+
+// The settings panel holds play while open; each close resumes the music once, and the
+// controller's close handler leaves with its scene.
+TEST_F(GameControllerTest, SettingsOpenedThreeTimesResumeTheMusicOncePerClose) {
+    Enter();
+    Press(buttons.settings);
+    EXPECT_TRUE(
+        log.Contains("KLW_GameSettings is not present in the scene or it is disabled: "
+                     "OpenSettings()"));
+    Resources::Instantiate(KLW_GameSettings::kTemplate);
+    BuildSoundController();
+    RunFrames(1);
+    KLW_GameSettings* panel = KLW_GameSettings::Instance();
+    ASSERT_NE(panel, nullptr);
+    AudioSource* music = KLW_SFXController::Instance()->BGAudioSource.Get();
+    ASSERT_NE(music, nullptr);
+    music->clip = KLW_SFXController::Instance()->GamePlayMusic;
+    music->Play();
+    Handle<Button> close;
+    for (Button* b : panel->SettingsPanel->GetComponentsInChildren<Button>(true))
+        if (b->gameObject().name() == "CloseButton") close = b;
+    for (int i = 0; i < 3; ++i) {
+        Press(buttons.settings);
+        EXPECT_EQ(gm().CurrentGameState, GameState::GamePaused);
+        EXPECT_FLOAT_EQ(Time::timeScale(), 0.01f);
+        EXPECT_TRUE(music->isPaused());
+        Press(close);
+        EXPECT_EQ(gm().CurrentGameState, GameState::GameResumed);
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_TRUE(music->isPlaying());
+    }
+    EXPECT_EQ(KLW_GameSettings::OnGameSettingsClosed.Count(), 1);
+    EnterScene("MainMenu");
+    EXPECT_EQ(KLW_GameSettings::OnGameSettingsClosed.Count(), 0);
 }
 
 // --- level end --------------------------------------------------------------------------------
