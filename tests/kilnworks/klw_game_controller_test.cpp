@@ -438,6 +438,30 @@ TEST_F(GameControllerTest, AnAdClosingWhilePausedKeepsThePause) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }
 
+// The first frame asks for the menu loop, except while the loading screen's cross-fade into the
+// gameplay music is under way or done: whichever ends first, the gameplay music stays.
+TEST_F(GameControllerTest, TheMenuLoopNeverCutsIntoTheGameplayMusic) {
+    // Real seconds the cross-fade runs before the gameplay scene comes; < 0: no cross-fade.
+    for (double fadeFor : {-1.0, 0.0, 0.5, 3.0}) {
+        SCOPED_TRACE(fadeFor);
+        const bool fading = fadeFor >= 0;
+        EnterScene("SplashScreen");
+        KLW_SFXController* sfx = KLW_SFXController::Instance();
+        ASSERT_NE(sfx, nullptr);
+        sfx->StopMusicLoop();
+        if (fading) {
+            sfx->CrossFadeMusicLoop(KLW_SFXController::SoundType::GamePlayMusic);
+            if (fadeFor > 0) RunFor(fadeFor);
+        }
+        Enter();
+        RunFor(3);
+        const AudioSource* music = sfx->BGAudioSource.Get();
+        ASSERT_NE(music, nullptr);
+        EXPECT_EQ(music->clip, fading ? sfx->GamePlayMusic : sfx->MenusMusic);
+        EXPECT_TRUE(music->isPlaying());
+    }
+}
+
 // The settings panel holds play while open; each close resumes the music once, and the
 // controller's close handler leaves with its scene.
 TEST_F(GameControllerTest, SettingsOpenedThreeTimesResumeTheMusicOncePerClose) {
