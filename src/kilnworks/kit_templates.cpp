@@ -10,6 +10,7 @@
 #include "kilnworks/fade_system.h"
 #include "kilnworks/klw_rate_dialog.h"
 #include "kilnworks/klw_sfx_controller.h"
+#include "kilnworks/klw_store_manager.h"
 #include "kilnworks/notification_toast.h"
 #include "tidewell/core/tw_templates.h"
 
@@ -61,6 +62,8 @@ void RegisterKitTemplates() {
     Resources::RegisterTemplate(KLW_RateDialog::TemplatePath("Landscape"),
                                 BuildRateDialogLandscape);
     Resources::RegisterTemplate(KLW_RateDialog::TemplatePath("Portrait"), BuildRateDialogPortrait);
+    Resources::RegisterTemplate(KLW_StoreManager::kTemplate, BuildStore);
+    Resources::RegisterTemplate(KLW_StoreManager::kButtonTemplate, BuildStoreButton);
     ZelvikGames::Tidewell::RegisterTidewellTemplates();
 }
 

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "engine/ui/ui.h"
+#include "kilnworks/game_manager.h"
 #include "kilnworks/game_tutorial.h"
 #include "kilnworks/kit_templates.h"
+#include "kilnworks/klw_store_manager.h"
 #include "kilnworks/notification_toast.h"
+#include "kilnworks/save_data.h"
 #include "window_fixture.h"
 
 using namespace engine;
@@ -19,7 +22,7 @@ struct Pixel {
     int r, g, b;
 };
 
-// The game kit's toast and tutorial drawn in a 1280x720 window over a grey screen.
+// The game kit's toast, tutorial and store drawn in a 1280x720 window over a grey screen.
 class KitViewsWindowTest : public WindowTest {
   protected:
     void SetUp() override {
@@ -135,4 +138,31 @@ TEST_F(KitViewsWindowTest, TutorialStepDimsTheScreenAndLiftsItsTarget) {
     Mouse({1160, 560});
     EXPECT_TRUE(Grey(At({200, 900}))) << "the step ended";
     EXPECT_GT(At({360, 240}).g, 180) << "the target is back in its place";
+}
+
+// The store drawn over the screen with its cards; a mouse click on a card brings the native
+// prompt, whose drawn "Purchase" button buys the item.
+TEST_F(KitViewsWindowTest, StoreCardsTakeTheMouseAndThePromptBuys) {
+    GameManager::Instance().InitializeGame();
+    SaveData::Instance->Coins = 250;
+    SaveData::Instance->Gems = 0;
+    Resources::Instantiate(KLW_StoreManager::kTemplate);
+    RunFor(1.0);  // the start-up fade-in
+    KLW_StoreManager& store = *KLW_StoreManager::Instance();
+    store.OpenStore(false);
+    Frame();
+    EXPECT_LT(At({20, 20}).r, 90) << "the screen behind is dimmed";
+    const Rect card = RectTransform::Of(store.VirtualButtons[0]->gameObject())->worldRect();
+    const Pixel icon = At(card.center() + glm::vec2(0, 10));
+    EXPECT_GT(icon.b, 150) << "the gem icon";
+    EXPECT_EQ(store.Coins->text, "250");
+    Mouse(card.center());
+    Frame();
+    GameObject* purchase = GameObject::Find("Button Purchase");
+    ASSERT_NE(purchase, nullptr) << "the prompt is drawn";
+    Mouse(RectTransform::Of(*purchase)->worldRect().center());
+    Frame();
+    EXPECT_EQ(SaveData::Instance->Gems, 10);
+    EXPECT_EQ(store.Coins->text, "150");
+    ASSERT_NE(GameObject::Find("Button Ok"), nullptr) << "the result";
 }
