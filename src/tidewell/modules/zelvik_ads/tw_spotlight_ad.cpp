@@ -149,6 +149,18 @@ GameObject* BuildSpotlight(bool portrait) {
     vrt.SetOffsetMax({0.0f, portrait ? -260.0f : 0.0f});
     RawImage* picture = video->AddComponent<RawImage>([](RawImage& r) { r.raycastTarget = false; });
 
+    // A dark band keeps the title readable over a bright clip.
+    GameObject* band = Child(root, "TitleBand");
+    RectTransform& brt = RectTransform::Require(*band);
+    brt.anchorMin = {0.0f, 1.0f};
+    brt.anchorMax = {1.0f, 1.0f};
+    brt.pivot = {0.5f, 1.0f};
+    brt.sizeDelta = {0.0f, 180.0f};
+    band->AddComponent<Image>([](Image& i) {
+        i.color = {0.0f, 0.0f, 0.0f, 0.45f};
+        i.raycastTarget = false;
+    });
+
     GameObject* title = Child(root, "GameTitle");
     RectTransform& trt = RectTransform::Require(*title);
     trt.anchorMin = {0.0f, 1.0f};
