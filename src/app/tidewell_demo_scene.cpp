@@ -131,12 +131,13 @@ Transform* BuildCanvas() {
     return &go->transform();
 }
 
+// The texts stay clear of the top middle, where a banner shows.
 void BuildHeader(Transform* ui, TW_Demo& demo) {
-    Label("Title", ui, {70, 975}, {900, 70}, "Tidewell mediation demo", 52);
-    demo.ProductVersion = Label("Product Version", ui, {1000, 1005}, {400, 40}, "", 30);
-    demo.BundleId = Label("Bundle Id", ui, {1000, 965}, {500, 40}, "", 30);
-    Label("Request Duration Caption", ui, {1450, 1005}, {400, 40}, "Start to app-open ad", 30);
-    demo.RequestDuration = Label("Request Duration", ui, {1450, 965}, {400, 40}, "-", 30);
+    Label("Title", ui, {60, 975}, {760, 70}, "Tidewell mediation demo", 52);
+    demo.ProductVersion = Label("Product Version", ui, {1130, 1005}, {440, 40}, "", 28);
+    demo.BundleId = Label("Bundle Id", ui, {1130, 965}, {440, 40}, "", 28);
+    Label("Request Duration Caption", ui, {1590, 1005}, {320, 40}, "Start to app-open ad", 28);
+    demo.RequestDuration = Label("Request Duration", ui, {1590, 965}, {320, 40}, "-", 28);
 }
 
 void BuildStartColumn(Transform* ui, TW_Demo& demo) {
@@ -190,16 +191,16 @@ void BuildSpotlightColumn(Transform* ui, TW_Demo& demo) {
     demo.HideSpotlightButton = c.AddButton("Hide Spotlight", "Hide spotlight");
 }
 
-// Under the spotlight column; it takes no touches, so it never needs closing.
+// A strip under the columns, wide enough for the longest reward line and clear of a medium
+// rectangle in the lower left. It takes no touches, so it never needs closing.
 void BuildRewardPanel(Transform* ui, TW_Demo& demo) {
-    const float left = kColumnsLeft + 4 * (kColumnWidth + kColumnGap);
+    constexpr float kLeft = 380, kWidth = 1920 - kLeft - 20, kHeight = 95;
     GameObject* panel =
-        Panel("Reward Panel", ui, {left, 340}, {kColumnWidth, 320}, {0.85f, 0.62f, 0.1f, 1.0f});
+        Panel("Reward Panel", ui, {kLeft, 20}, {kWidth, kHeight}, {0.85f, 0.62f, 0.1f, 1.0f});
     panel->GetComponent<Image>()->raycastTarget = false;
-    Label("Title", &panel->transform(), {20, 250}, {kColumnWidth - 40, 50}, "Reward", 34,
-          Text::Alignment::Center);
-    demo.RewardAmount = Label("Reward Amount", &panel->transform(), {20, 20},
-                              {kColumnWidth - 40, 220}, "", 28, Text::Alignment::Center);
+    Label("Title", &panel->transform(), {20, 0}, {180, kHeight}, "Reward", 34);
+    demo.RewardAmount = Label("Reward Amount", &panel->transform(), {200, 0},
+                              {kWidth - 220, kHeight}, "", 30, Text::Alignment::Center);
     demo.RewardPanel = panel;
 }
 

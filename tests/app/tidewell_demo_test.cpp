@@ -18,6 +18,7 @@
 #include "engine/core/random.h"
 #include "engine/net/http.h"
 #include "engine/ui/ui.h"
+#include "program_run.h"
 #include "sdk/stand_in.h"
 #include "shared/shared_base_classes.h"
 #include "test_world.h"
@@ -193,6 +194,15 @@ INSTANTIATE_TEST_SUITE_P(
                       RequestCase{7, Platforms::Amazon, "1.2",
                                   "/klw/project?pid=7&platform=Amazon&version=1.2"}));
 
+// The program starts in the demo by name.
+TEST_F(TidewellDemoTest, TheProgramStartsInTheDemoScene) {
+    const ProgramRun run = RunProgram(SKYRUNNER_BIN,
+                                      {"--headless", "--scene", app::kTidewellDemoScene, "--frames",
+                                       "30", "--data-dir", (dataDir / "save").string()},
+                                      {}, dataDir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 TEST_F(TidewellDemoTest, TheSceneSendsTheSampleProjectsValues) {
     EXPECT_EQ(demo->ProjectId, 4107);
     EXPECT_EQ(demo->Platform, Platforms::Google);
@@ -259,7 +269,9 @@ TEST_P(DemoFailedFetchTest, StillStartsTheManagerWithTheEmptyRecord) {
     EXPECT_FALSE(LoaderShown());
     EXPECT_TRUE(
         log.Contains(LogLevel::Warning, "[TIDEWELL] Failed to load project data: " + c.warning));
-    if (!c.logged.empty()) EXPECT_TRUE(log.Contains(LogLevel::Info, c.logged));
+    if (!c.logged.empty()) {
+        EXPECT_TRUE(log.Contains(LogLevel::Info, c.logged));
+    }
     EXPECT_FALSE(log.Contains("backend down")) << "the error body is not read";
     EXPECT_FALSE(log.Contains("temporarily")) << "an unparsable body is never logged";
     EXPECT_FALSE(demo->projectData.ProjectConfig);
