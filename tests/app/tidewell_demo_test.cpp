@@ -21,6 +21,7 @@
 #include "program_run.h"
 #include "sdk/stand_in.h"
 #include "shared/shared_base_classes.h"
+#include "shared/shared_utils.h"
 #include "test_world.h"
 #include "tidewell/core/settings/tw_settings.h"
 #include "tidewell/core/tidewell_events.h"
@@ -208,6 +209,17 @@ TEST_F(TidewellDemoTest, TheSceneSendsTheSampleProjectsValues) {
     EXPECT_EQ(demo->Platform, Platforms::Google);
     EXPECT_EQ(demo->Version, "1.0.0");
     EXPECT_EQ(demo->Signature, kDemoSignature);
+    // On creation: the texts, the shared statics and, without the game kit, the ad kit's sources.
+    EXPECT_EQ(demo->ProductVersion->text, "v" + std::string(TWSettings::TW_Version));
+    EXPECT_EQ(demo->BundleId->text, engine::Application::identifier());
+    EXPECT_EQ(ZelvikGames::Shared::SharedUtils::ProjectID, 4107);
+    EXPECT_EQ(ZelvikGames::Shared::SharedUtils::Platform, TWSettings::Platform());
+    EXPECT_EQ(ZelvikGames::Shared::SharedUtils::Brand, TWSettings::Brand());
+    EXPECT_TRUE(TWSettings::IsAdvertisementsEnabled());
+    EXPECT_FLOAT_EQ(TWSettings::GetPauseTimeScale(), 0.01f);
+    EXPECT_FLOAT_EQ(TWSettings::GetDefaultTimeScale(), 1.0f);
+    EXPECT_FALSE(demo->RewardPanel->activeSelf());
+    EXPECT_FALSE(LoaderShown());
 }
 
 // The scene's designer values are the ones the local backend accepts.
@@ -241,6 +253,13 @@ TEST_F(TidewellDemoTest, TheLocalBackendAcceptsTheDemoAndItsRecordIsApplied) {
     EXPECT_TRUE(demo->projectData.ProjectConfig);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "[TIDEWELL] Project Data: {"));
     EXPECT_FALSE(log.Contains(LogLevel::Warning, "Failed to load project data"));
+
+    // The start-up app-open ad tells how long the start took.
+    ASSERT_TRUE(RunUntilTrue([&] { return demo->RequestDuration->text != "-"; }));
+    EXPECT_TRUE(std::regex_match(demo->RequestDuration->text, std::regex("[0-9]+\\.[0-9]{2}s")))
+        << demo->RequestDuration->text;
+    EXPECT_GT(demo->requestDuration, 0.0f);
+    EXPECT_FLOAT_EQ(demo->endTime - demo->startTime, demo->requestDuration);
 }
 
 struct FailureCase {
