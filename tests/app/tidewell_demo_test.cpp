@@ -547,4 +547,17 @@ TEST_F(TidewellDemoTest, AClosedAdBreakShowsItsTextBeforeAnyStart) {
         log.Contains(LogLevel::Info, "[TIDEWELL] AD BREAK CLOSED. ADD YOUR LOGIC HERE !!!"));
 }
 
+// The whole road: the Start button counts an ad break down to its interstitial, and its close
+// shows the panel.
+TEST_F(TidewellDemoTest, TheStartButtonRunsAnAdBreakToItsClose) {
+    backend.body = *engine::Resources::LoadText("dev-backend/SampleProject");
+    Press(demo->InitializeButton);
+    ASSERT_TRUE(Started());
+    Press(demo->StartAdBreak);
+    ASSERT_TRUE(RunUntilTrue([&] { return demo->RewardPanel->activeSelf(); }, 300));
+    EXPECT_EQ(demo->RewardAmount->text, "AD BREAK");
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "[TIDEWELL] AD BREAK CLOSED. ADD YOUR LOGIC HERE !!!"));
+}
+
 }  // namespace

@@ -64,7 +64,7 @@ std::string WithoutQuotedBody(std::string error) {
     return error;
 }
 
-void BlankSecrets(nlohmann::json& j) {
+void BlankSecrets(nlohmann::ordered_json& j) {
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (ZelvikGames::Shared::detail::EqualsIgnoreCase(it.key(), "GASecretKey"))
@@ -225,10 +225,12 @@ void TW_Demo::ApplyProjectBody(const std::string& body) {
 }
 
 std::string TW_Demo::BodyForLog(std::string_view body) {
-    nlohmann::json j = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+    // Ordered, so the line keeps the body's own key order.
+    nlohmann::ordered_json j =
+        nlohmann::ordered_json::parse(body.begin(), body.end(), nullptr, false);
     if (j.is_discarded()) return "(not JSON, " + std::to_string(body.size()) + " bytes)";
     BlankSecrets(j);
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 // --- Hub handlers ---------------------------------------------------------------------------
