@@ -330,12 +330,10 @@ void TW_Demo::OnBannerDestroyed(PlacementNames, AdMessage) {
 }
 
 void TW_Demo::OnMrecLoaded(PlacementNames, AdMessage) {
-    SetOn(ShowMrecLevelPlayButton, true);
-    SetOn(HideMrecLevelPlayButton, false);
-    SetOn(DestroyMrecLevelPlayButton, false);
-    SetOn(ShowMrecAdMobButton, false);
-    SetOn(HideMrecAdMobButton, true);
-    SetOn(DestroyMrecAdMobButton, true);
+    // The two sets end in opposite states.
+    SetThree(ShowMrecLevelPlayButton, HideMrecLevelPlayButton, DestroyMrecLevelPlayButton, true,
+             false, false);
+    SetThree(ShowMrecAdMobButton, HideMrecAdMobButton, DestroyMrecAdMobButton, false, true, true);
 }
 
 void TW_Demo::OnMrecShown(PlacementNames, AdMessage) {
