@@ -136,8 +136,8 @@ void BuildHeader(Transform* ui, TW_Demo& demo) {
     Label("Title", ui, {60, 975}, {760, 70}, "Tidewell mediation demo", 52);
     demo.ProductVersion = Label("Product Version", ui, {1130, 1005}, {440, 40}, "", 28);
     demo.BundleId = Label("Bundle Id", ui, {1130, 965}, {440, 40}, "", 28);
-    Label("Request Duration Caption", ui, {1590, 1005}, {320, 40}, "Start to app-open ad", 28);
-    demo.RequestDuration = Label("Request Duration", ui, {1590, 965}, {320, 40}, "-", 28);
+    Label("Request Duration Caption", ui, {1570, 1005}, {330, 40}, "Start to app-open ad", 28);
+    demo.RequestDuration = Label("Request Duration", ui, {1570, 965}, {330, 40}, "-", 28);
 }
 
 void BuildStartColumn(Transform* ui, TW_Demo& demo) {
