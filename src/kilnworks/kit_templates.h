@@ -16,8 +16,7 @@ engine::GameObject* BuildFader();
 engine::GameObject* BuildSoundController();
 // Registers the kit's templates ("Prefabs/Fader", "Prefabs/NotificationToast",
 // "Prefabs/GameSettings", the two rating dialogs, "Prefabs/Store" and its "Prefabs/StoreButton")
-// in the current world. A scene that
-// holds the store instantiates "Prefabs/Store".
+// in the current world. A scene that holds the store instantiates "Prefabs/Store".
 void RegisterKitTemplates();
 
 }  // namespace ZelvikGames::Kilnworks
