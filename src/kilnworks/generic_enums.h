@@ -57,7 +57,6 @@ SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::SoundType, "GameSplash", "
                "VirtualItemPurchased");
 SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::ItemPurchaseTypes, "None", "LevelBased",
                "VirtualItem");
-SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::CurrencyTypes, "Coins", "Gems");
 }  // namespace ZelvikGames::Shared
 
 namespace ZelvikInteractive::Kilnworks::Generic {
