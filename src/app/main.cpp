@@ -18,6 +18,7 @@
 #include "app/autoplay.h"
 #include "app/fly_test_scene.h"
 #include "app/game_scenes.h"
+#include "app/kilnworks_demo.h"
 #include "app/race_scene.h"
 #include "app/sample_scene.h"
 #include "app/windowed_front_end.h"
@@ -64,6 +65,7 @@ std::vector<std::string> KnownScenes() {
     using ZelvikInteractive::Kilnworks::Generic::Scenes;
     std::vector<std::string> names = {app::kRaceScene, app::kFlyTestScene, app::kSampleScene,
                                       app::kAdKitCheckScene};
+    names.push_back(app::kKilnworksDemoScene);
     for (Scenes s : {Scenes::SplashScreen, Scenes::LoadingScreen, Scenes::MainMenu,
                      Scenes::LevelSelection, Scenes::PlayerSelection})
         names.push_back(ZelvikInteractive::Kilnworks::Generic::ToString(s));
@@ -147,6 +149,7 @@ void SetUp(engine::World& world, const Options& o) {
     app::RegisterRaceScene();
     app::RegisterFlyTestScene();
     app::RegisterAdKitCheckScene();
+    app::RegisterKilnworksDemoScene();
     // The outside services' stand-ins: the packaged behaviour, then the one asked for.
     sdk::StandInConfig& standIns = sdk::StandInConfig::Get();
     standIns.LoadPackaged();
