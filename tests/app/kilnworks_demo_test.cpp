@@ -11,6 +11,7 @@
 #include "kilnworks/klw_game_controller.h"
 #include "kilnworks/klw_store_manager.h"
 #include "kilnworks/save_data.h"
+#include "program_run.h"
 #include "test_world.h"
 
 using namespace engine;
@@ -205,4 +206,15 @@ TEST_F(KilnworksDemoTest, OpenStoreOpensTheScenesStore) {
 
     Press("CloseButton", store->StorePanel.Get());
     EXPECT_FALSE(Shown(store->StorePanel));
+}
+
+// Started by name as a person starts it, headless: the scene loads and its controller finds every
+// record it needs (a missing level, player, objective text or reward text is an error line).
+TEST_F(KilnworksDemoTest, TheProgramStartsInTheDemoWithoutErrors) {
+    const ProgramRun run = RunProgram(SKYRUNNER_BIN,
+                                      {"--headless", "--scene", "KilnworksDemo", "--frames", "120",
+                                       "--data-dir", dataDir.string()},
+                                      {}, dataDir);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("error:"), std::string::npos) << run.output;
 }
