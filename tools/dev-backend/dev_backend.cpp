@@ -133,6 +133,10 @@ int DevBackend::Start(int port) {
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
     }
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop() before the listener runs would be lost and leave Stop() joining for ever.
+    while (!server_->is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return bound;
 }
 
