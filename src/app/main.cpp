@@ -164,8 +164,9 @@ void SetUp(engine::World& world, const Options& o) {
 }
 
 bool StartScene(const Options& o) {
-    // The race is the first playable scene; the kit's menus before it are placeholders still.
-    return engine::SceneManager::LoadScene(o.scene.empty() ? app::kRaceScene : o.scene);
+    using ZelvikInteractive::Kilnworks::Generic::Scenes;
+    return engine::SceneManager::LoadScene(o.scene.empty() ? ToString(Scenes::SplashScreen)
+                                                           : o.scene);
 }
 
 void Report() {
