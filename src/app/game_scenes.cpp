@@ -7,6 +7,7 @@
 #include "kilnworks/kit_templates.h"
 #include "kilnworks/klw_game_settings.h"
 #include "kilnworks/klw_initializer.h"
+#include "kilnworks/klw_loading_screen.h"
 #include "kilnworks/klw_notification_manager.h"
 #include "kilnworks/klw_splash_screen.h"
 
@@ -64,6 +65,69 @@ void BuildSplashScreen() {
     BuildSplashController(logo);
 }
 
+// The loading scene: a bar that fills from the left, a hidden icon, and the controller that
+// loads the screen's target behind them.
+void BuildLoadingScreen() {
+    GameObject* canvas = GameObject::Create("LoadingCanvas");
+    canvas->AddComponent<Canvas>();
+    RectTransform::Require(*canvas).Stretch();
+    GameObject* background = GameObject::Create("Background");
+    background->transform().SetParent(&canvas->transform(), false);
+    RectTransform::Require(*background).Stretch();
+    background->AddComponent<Image>([](Image& i) {
+        i.color = {0.06f, 0.08f, 0.12f, 1.0f};
+        i.raycastTarget = false;
+    });
+    GameObject* label = GameObject::Create("LoadingText");
+    label->transform().SetParent(&canvas->transform(), false);
+    RectTransform& labelRect = RectTransform::Require(*label);
+    labelRect.anchoredPosition = {0.0f, 80.0f};
+    labelRect.sizeDelta = {800.0f, 80.0f};
+    label->AddComponent<Text>([](Text& t) {
+        t.text = "Loading...";
+        t.fontSize = 48;
+        t.alignment = Text::Alignment::Center;
+        t.color = {1.0f, 1.0f, 1.0f, 1.0f};
+        t.raycastTarget = false;
+    });
+
+    GameObject* bar = GameObject::Create("LoadingBar");
+    bar->transform().SetParent(&canvas->transform(), false);
+    RectTransform& barRect = RectTransform::Require(*bar);
+    barRect.anchoredPosition = {0.0f, -40.0f};
+    barRect.sizeDelta = {900.0f, 40.0f};
+    bar->AddComponent<Image>([](Image& i) {
+        i.color = {0.25f, 0.29f, 0.38f, 1.0f};
+        i.raycastTarget = false;
+    });
+    GameObject* fill = GameObject::Create("LoadingBarFill");
+    fill->transform().SetParent(&bar->transform(), false);
+    RectTransform::Require(*fill).Stretch();
+    Image* fillImage = fill->AddComponent<Image>([](Image& i) {
+        i.type = Image::Type::Filled;
+        i.color = {0.20f, 0.66f, 0.95f, 1.0f};
+        i.raycastTarget = false;
+    });
+
+    GameObject* icon = GameObject::Create("LoadingIcon");
+    icon->transform().SetParent(&canvas->transform(), false);
+    RectTransform& iconRect = RectTransform::Require(*icon);
+    iconRect.anchoredPosition = {0.0f, -60.0f};
+    iconRect.sizeDelta = {96.0f, 96.0f};
+    icon->AddComponent<Image>([](Image& i) {
+        i.color = {0.20f, 0.66f, 0.95f, 1.0f};
+        i.raycastTarget = false;
+    });
+
+    GameObject::Create("LoadingScreen")->AddComponent<KLW_LoadingScreen>([&](KLW_LoadingScreen& l) {
+        l.DelayTime = 3.0f;
+        l.LoadingType = KLW_LoadingScreen::LoadingTypes::Bar;
+        l.LoadingBar = bar;
+        l.LoadingBarFill = fillImage;
+        l.LoadingIcon = icon;
+    });
+}
+
 void BuildPlaceholderMainMenu() {
     GameObject::Create("MainMenu")->AddComponent<PlaceholderMainMenu>();
 }
@@ -72,9 +136,9 @@ void BuildPlaceholderMainMenu() {
 
 void RegisterGameScenes() {
     SceneManager::Register(ToString(Scenes::SplashScreen), BuildSplashScreen);
+    SceneManager::Register(ToString(Scenes::LoadingScreen), BuildLoadingScreen);
     SceneManager::Register(ToString(Scenes::MainMenu), BuildPlaceholderMainMenu);
-    for (Scenes s :
-         {Scenes::LoadingScreen, Scenes::LevelSelection, Scenes::PlayerSelection, Scenes::GamePlay})
+    for (Scenes s : {Scenes::LevelSelection, Scenes::PlayerSelection, Scenes::GamePlay})
         SceneManager::Register(ToString(s), [] {});
 }
 
