@@ -225,6 +225,12 @@ TEST_F(InitializerTest, AppliesTheSampleRecordAndStartsTheMediationManagerOnce) 
                              "Project record fetched from server for Project ID: 4107 - "
                              "Platform: Google"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Overriding Ad placements."));
+    // The sample record is whole: nothing is missing from it.
+    EXPECT_FALSE(log.Contains("No ad placements found"));
+    EXPECT_FALSE(log.Contains("No ad configs found"));
+    EXPECT_FALSE(log.Contains("No campaigns found"));
+    ASSERT_TRUE(init->project.CampaignsData.has_value());
+    EXPECT_EQ(init->project.CampaignsData->size(), 2u);
     EXPECT_EQ(KLWSettings::GetPlacementByName(PlacementNames::FreeCoins),
               AdPlacements(true, PlacementNames::FreeCoins));
     EXPECT_EQ(Count(LogLevel::Info, kManagerStarted), 1);
