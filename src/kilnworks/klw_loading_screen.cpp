@@ -71,8 +71,11 @@ engine::Routine KLW_LoadingScreen::StartLevelLoad() {
     co_await engine::WaitSeconds(DelayTime);
     Async = engine::SceneManager::LoadSceneAsync(ToString(GameManager::Instance().NextSceneToLoad));
     Async->allowSceneActivation = false;
+    // A named awaiter: GCC 12 destroys temporaries of a co_await expression twice, which would
+    // release the captured operation once too often.
     std::shared_ptr<engine::AsyncOperation> op = Async;
-    co_await engine::WaitUntil([op] { return op->isDone(); });
+    engine::WaitUntil loaded([op] { return op->isDone(); });
+    co_await loaded;
 }
 
 engine::Routine KLW_LoadingScreen::ActivateLevel() {
