@@ -24,9 +24,13 @@ class BackendAddressTest : public WorldTest {
         std::string url;
         std::mutex mutex;
         std::vector<std::string> lines;
+        // The project requests it answered (campaign clips are asked for too).
         std::vector<std::string> Lines() {
             std::lock_guard lock(mutex);
-            return lines;
+            std::vector<std::string> project;
+            for (const auto& l : lines)
+                if (l.rfind("GET /klw/project", 0) == 0) project.push_back(l);
+            return project;
         }
     };
 
