@@ -8,6 +8,7 @@
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 namespace {
@@ -66,22 +67,42 @@ class DevBackendTest : public ::testing::Test {
     std::vector<std::string> log_;
 };
 
-TEST_F(DevBackendTest, ServesTheSampleRecordForEachStore) {
+// Each store has a whole record of its own: the six switches, every placement, the three stores'
+// ad configs with every id key and a remote ad-timing text, and two campaigns whose clips this
+// backend serves.
+TEST_F(DevBackendTest, ServesAWholeRecordForEachStore) {
     Start();
-    std::ifstream in(fs::path(std::getenv("SKYRUNNER_ASSETS")) / "dev-backend" /
-                     "SampleProject.json");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The record names the backend's own address as "{backend}".
     const std::string base = "http://127.0.0.1:" + std::to_string(port_);
-    for (size_t at = text.find("{backend}"); at != std::string::npos; at = text.find("{backend}"))
-        text.replace(at, 9, base);
-    const auto packaged = nlohmann::json::parse(text);
     for (const char* store : {"Google", "Apple", "Amazon", "UDP"}) {
         SCOPED_TRACE(store);
         auto res = Get(std::string("?pid=7&platform=") + store + "&version=1.0.0");
         ASSERT_TRUE(res);
-        EXPECT_EQ(res->status, 200);
-        EXPECT_EQ(nlohmann::json::parse(res->body), packaged);
+        ASSERT_EQ(res->status, 200);
+        const auto record = nlohmann::json::parse(res->body);
+        EXPECT_EQ(record.at("ProjectConfig").size(), 6u);
+        EXPECT_EQ(record.at("AdPlacements").size(), 16u);
+        std::set<std::string> platforms;
+        for (const auto& config : record.at("AdConfigs")) {
+            platforms.insert(config.at("Platform").get<std::string>());
+            EXPECT_EQ(config.at("AdIds").size(), 22u);
+            for (const auto& [key, id] : config.at("AdIds").items())
+                EXPECT_FALSE(id.get<std::string>().empty()) << key;
+            const auto& data = config.at("ConfigData");
+            EXPECT_GT(data.at("AdTimer").get<double>(), 0);
+            EXPECT_TRUE(nlohmann::json::parse(data.at("RemoteConfig").get<std::string>())
+                            .contains("GameplayAdInterval"));
+        }
+        EXPECT_EQ(platforms, (std::set<std::string>{"Google", "Apple", "Amazon"}));
+        const auto& campaigns = record.at("CampaignsData");
+        ASSERT_EQ(campaigns.size(), 2u);
+        httplib::Client client("127.0.0.1", port_);
+        for (const auto& c : campaigns) {
+            const std::string url = c.at("VideoURL");
+            ASSERT_EQ(url.rfind(base, 0), 0u) << url;
+            auto clip = client.Get(url.substr(base.size()).c_str());
+            ASSERT_TRUE(clip);
+            EXPECT_EQ(clip->status, 200) << url;
+        }
     }
 }
 

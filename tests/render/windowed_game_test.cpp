@@ -21,7 +21,8 @@ TEST_F(WindowedGameTest, ScreenshotRunDrawsTheRaceThroughTheLoadedFrontEnd) {
     const std::string png = (dataDir / "race.png").string();
     const ProgramRun run = RunProgram(
         SKYRUNNER_BIN,
-        {"--screenshot", png, "--frames", "30", "--data-dir", (dataDir / "save").string()},
+        {"--screenshot", png, "--frames", "30", "--scene", "GamePlay", "--data-dir",
+         (dataDir / "save").string()},
         // As for the other windowed tests, the GL driver's own leaks are not ours to check.
         {"LIBGL_ALWAYS_SOFTWARE=1", "SDL_AUDIODRIVER=dummy",
          "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},

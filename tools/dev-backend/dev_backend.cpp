@@ -159,6 +159,10 @@ int DevBackend::Start(int port) {
     }
     port_ = bound;
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop() before the listener runs would be lost and leave Stop() joining for ever.
+    while (!server_->is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return bound;
 }
 
