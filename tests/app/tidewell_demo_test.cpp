@@ -237,7 +237,8 @@ TEST_F(TidewellDemoTest, TheLocalBackendAcceptsTheDemoAndItsRecordIsApplied) {
         served.push_back(line);
     };
     devbackend::DevBackend local(options);
-    SharedConstants::CORE_URL = "http://127.0.0.1:" + std::to_string(local.Start(0));
+    // A base given with a trailing "/" (as `--backend-url` may be) still makes one "/".
+    SharedConstants::CORE_URL = "http://127.0.0.1:" + std::to_string(local.Start(0)) + "/";
 
     EXPECT_FALSE(TWSettings::GetPlacementDataByName(PlacementNames::FreeCoins));
     Press(demo->InitializeButton);

@@ -192,7 +192,7 @@ engine::Routine TW_Demo::GetProjectData() {
     limits.totalTimeout = TotalTimeout;
     startTime = engine::Time::realtimeSinceStartup();
     const engine::HttpResponse response = co_await engine::Http::Get(
-        engine::HttpGet(SharedConstants::CORE_URL + SharedConstants::GET_PROJECT)
+        engine::HttpGet(SharedConstants::CoreUrlOf(SharedConstants::GET_PROJECT))
             .Query("pid", std::to_string(ProjectId))
             .Query("platform", ZelvikGames::Shared::ToString(Platform))
             .Query("version", Version)
