@@ -15,6 +15,7 @@ struct RaceResult {
     int coins = 0;        // coins earned in the race
     int checkpoints = 0;  // checkpoints passed, the final one included
     int crashes = 0;
+    int revives = 0;  // crashes the racer got up from
     bool finished = false;
     // The race ended (finish, countdown end or loss) before the time limit.
     bool ended = false;
@@ -26,8 +27,8 @@ struct RaceResult {
     std::string course;
     std::vector<std::string> courseProblems;
 
-    // One line: {"place":..,"time":..,"coins":..,"checkpoints":..,"crashes":..,"finished":..,
-    // "saved":..}
+    // One line: {"place":..,"time":..,"coins":..,"checkpoints":..,"crashes":..,"revives":..,
+    // "finished":..,"saved":..}
     std::string ToJson() const;
 };
 

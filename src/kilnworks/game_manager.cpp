@@ -43,6 +43,9 @@ void GameManager::BuildApplicationShell() {
 
     if (!engine::FindObjectOfType<::Tidewell>())
         engine::GameObject::Create("Tidewell")->AddComponent<::Tidewell>();
+    // No gameplay interstitial over an end panel.
+    if (::Tidewell* tw = engine::FindObjectOfType<::Tidewell>())
+        tw->SetGameplayIntervalHold([] { return instance && instance->LevelEnded(); });
 }
 
 void GameManager::InitializeGame() {

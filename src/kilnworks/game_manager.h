@@ -45,6 +45,10 @@ class GameManager {
     void ObjectiveComplete();
     void GameLoose(int reasonIndex = 0);
     void SwitchPlayer(int index, bool active);
+    // The running level is over: lost or won.
+    bool LevelEnded() const {
+        return CurrentGameState == GameState::GameLoose || CurrentGameState == GameState::GameWin;
+    }
     void PauseTimer() { CurrentGameState = GameState::GamePaused; }
     void ResumeTimer() { CurrentGameState = GameState::GameResumed; }
     // The sound controller's instance refers to a live object.

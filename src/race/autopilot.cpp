@@ -10,11 +10,13 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "kilnworks/save_data.h"
 #include "race/input_manager.h"
 #include "race/player.h"
+#include "race/player_reviver.h"
 #include "race/the_game_manager.h"
 
 using namespace engine;
@@ -118,7 +120,41 @@ Autopilot::Controls Autopilot::Decide() {
     return c;
 }
 
+bool Autopilot::AnswerRevive() {
+    TheGameManager* gm = TheGameManager::Instance();
+    Player* player = gm ? gm->ThePlayer.Get() : nullptr;
+    PlayerReviver* reviver = player ? player->GetComponent<PlayerReviver>() : nullptr;
+    GameObject* panel = reviver ? reviver->revivePanel.Get() : nullptr;
+    const bool open = panel && panel->activeInHierarchy();
+    // A tap is a press now and its release at the next poll.
+    if (tapDown_) {
+        EventSystem::current().PointerUp(tapId_, glm::vec2(0.0f));
+        tapDown_ = false;
+        return open;
+    }
+    if (!open) return false;
+    Button* revive = reviver->reviveButton.Get();
+    const bool canRevive = revive && revive->gameObject().activeInHierarchy();
+    Button* target = canRevive ? revive : reviver->declineButton.Get();
+    if (!target) return true;
+    if (canRevive) {
+        // One video at a time: ask again only when the last one came to nothing for a while.
+        const double now = Time::unscaledTime();
+        if (reviver->IsWaitingForReward() && now - lastReviveTap_ < kReviveRetry) return true;
+        lastReviveTap_ = now;
+    }
+    EventSystem::current().PointerDown(tapId_, RectCentre(target->gameObject()));
+    tapDown_ = true;
+    return true;
+}
+
 void Autopilot::Poll(InputState& state) {
+    if (AnswerRevive()) {
+        last_ = {};
+        ReleaseTouches();
+        Keyboard(state, last_);
+        return;
+    }
     last_ = Decide();
     TheGameManager* gm = TheGameManager::Instance();
     InputManager* flight = FlightOf(gm ? gm->ThePlayer.Get() : nullptr);

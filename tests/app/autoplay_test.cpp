@@ -48,7 +48,8 @@ TEST_F(AutoplayTest, AWholeRaceOnThePackagedCourseFinishesWithinTheCountdown) {
     EXPECT_EQ(r.crashes, 0);
 
     const auto j = nlohmann::json::parse(r.ToJson());
-    EXPECT_EQ(j.size(), 7u);
+    EXPECT_EQ(j.size(), 8u);
+    EXPECT_EQ(j["revives"], 0);
     EXPECT_EQ(j["saved"], true);
     EXPECT_EQ(j["place"], r.place);
     EXPECT_EQ(j["finished"], true);
