@@ -128,7 +128,7 @@ bool Autopilot::AnswerRevive() {
     const bool open = panel && panel->activeInHierarchy();
     // A tap is a press now and its release at the next poll.
     if (tapDown_) {
-        EventSystem::current().PointerUp(tapId_, glm::vec2(0.0f));
+        EventSystem::current().PointerUp(tapId_, tapAt_);
         tapDown_ = false;
         return open;
     }
@@ -143,7 +143,8 @@ bool Autopilot::AnswerRevive() {
         if (reviver->IsWaitingForReward() && now - lastReviveTap_ < kReviveRetry) return true;
         lastReviveTap_ = now;
     }
-    EventSystem::current().PointerDown(tapId_, RectCentre(target->gameObject()));
+    tapAt_ = RectCentre(target->gameObject());
+    EventSystem::current().PointerDown(tapId_, tapAt_);
     tapDown_ = true;
     return true;
 }

@@ -67,6 +67,7 @@ class Autopilot final : public engine::InputSource {
     // The finger that taps the revive offer, and when it last asked for a video (unscaled time).
     int tapId_ = kFinger + 5;
     bool tapDown_ = false;
+    glm::vec2 tapAt_{0.0f};
     double lastReviveTap_ = -1e9;
     Finger stick_{kFinger}, rollLeft_{kFinger + 1}, rollRight_{kFinger + 2}, boost_{kFinger + 3},
         brake_{kFinger + 4};
