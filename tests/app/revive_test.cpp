@@ -9,6 +9,7 @@
 #include "app/game_scenes.h"
 #include "app/race_scene.h"
 #include "engine/engine.h"
+#include "engine/native/ad_surface.h"
 #include "engine/ui/ui.h"
 #include "kilnworks/game_manager.h"
 #include "race/course_data.h"
@@ -152,6 +153,32 @@ TEST_F(ReviveTest, ARewardedVideoRevivesOnceBeforeTheCurrentRing) {
     RunFor(2);
     EXPECT_FALSE(Offered());
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+// A video closed before its reward leaves the offer standing, still frozen (nothing but the
+// reward sets the time back), with its one handler; another tap plays another video, whose
+// reward revives.
+TEST_F(ReviveTest, AVideoClosedWithoutItsRewardLeavesTheOfferForAnotherTap) {
+    StartAdKit();
+    Build(Course());
+    const int handlersBefore = RewardHandlers();
+    ASSERT_TRUE(RunUntilOffered());
+    Tap(reviver->reviveButton->gameObject());
+    AdSurface& surface = AdSurface::current();
+    ASSERT_TRUE(RunUntil([&] { return !surface.panels().empty(); }, 60 * 5));
+    ASSERT_TRUE(surface.Close());
+    RunFor(3);
+    EXPECT_TRUE(Offered());
+    EXPECT_TRUE(player->isDead);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(RewardHandlers(), handlersBefore + 1);
+    ASSERT_TRUE(RunUntil(
+        [] { return Tidewell::Instance()->IsAdAvailable(Tidewell::AdType::RewardedVideo); },
+        60 * 30));
+    Tap(reviver->reviveButton->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return !Offered(); }, 60 * 10));
+    EXPECT_FALSE(player->isDead);
+    EXPECT_EQ(RewardHandlers(), handlersBefore);
 }
 
 // At the final ring the placement does not finish the race; flying on does.
