@@ -238,6 +238,22 @@ TEST_F(ReviveTest, NoOfferOnceTheLevelHasEnded) {
     }
 }
 
+// The reward handler is bound to the reviver: leaving the race with the offer standing and a video
+// asked for leaves nothing behind on the hub.
+TEST_F(ReviveTest, TheRewardHandlerGoesWithTheRace) {
+    app::RegisterGameScenes();
+    StartAdKit();
+    const int handlersBefore = RewardHandlers();
+    Build(Course());
+    ASSERT_TRUE(RunUntilOffered());
+    Tap(reviver->reviveButton->gameObject());
+    ASSERT_EQ(RewardHandlers(), handlersBefore + 1);
+    SceneManager::LoadScene("MainMenu");
+    RunFrames(2);
+    EXPECT_EQ(TheGameManager::Instance(), nullptr);
+    EXPECT_EQ(RewardHandlers(), handlersBefore);
+}
+
 // Autoplayed with the ad kit running: one crash into a wall across the course ahead of the start,
 // the autopilot takes the revive, and the race still finishes.
 TEST_F(ReviveTest, AnAutoplayedRaceWithOneCrashAndOneReviveFinishes) {
