@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "kilnworks/game_manager.h"
+#include "kilnworks/klw_game_controller.h"
 #include "kilnworks/klw_save_system.h"
 #include "kilnworks/save_data.h"
 #include "race/autopilot.h"
@@ -17,6 +19,7 @@
 namespace app {
 using namespace engine;
 using ZelvikGames::Kilnworks::GameManager;
+using ZelvikGames::Kilnworks::KLW_GameController;
 using ZelvikGames::Kilnworks::KLW_SaveSystem;
 using ZelvikGames::Kilnworks::SaveData;
 
@@ -24,8 +27,19 @@ namespace {
 // Frames allowed for the scene to come up.
 constexpr int kSceneFrames = 600;
 
+// Game seconds the end routine takes from the win panel to its rewards panel.
+constexpr double kRewardsWait = 2.0;
+
 int Coins() {
     return SaveData::Instance ? SaveData::Instance->Coins : 0;
+}
+
+bool Shown(const Handle<GameObject>& panel) {
+    return panel && panel->activeInHierarchy();
+}
+
+bool WinShown(const KLW_GameController& gc) {
+    return Shown(gc.Interface.LevelComplete) || Shown(gc.Interface.GameComplete);
 }
 }  // namespace
 
@@ -38,6 +52,8 @@ std::string RaceResult::ToJson() const {
     j["crashes"] = crashes;
     j["revives"] = revives;
     j["finished"] = finished;
+    j["won"] = won;
+    j["rewards"] = rewards;
     j["saved"] = saved;
     return j.dump();
 }
@@ -71,9 +87,8 @@ RaceResult FlyRace(World& world, double limitSeconds) {
         r.simulatedSeconds = Time::unscaledTime() - start;
         return r;
     }
-    // The save is read once per run; a race started on its own reads it here.
-    if (!SaveData::Instance) GameManager::Instance().InitializeGame();
     Handle<Player> racer(player);
+    Handle<KLW_GameController> controller(FindObjectOfType<KLW_GameController>());
     Handle<TheGameManager> manager(gm);
     world.Tick();  // the first frame takes the coins that the scene's start-up loaded
     const int coinsBefore = Coins();
@@ -89,10 +104,17 @@ RaceResult FlyRace(World& world, double limitSeconds) {
         wasDead = racer->isDead;
     }
     if (racer && racer->HasFinished()) {
-        // The standings come 3 s after the finish.
+        // The standings come 3 s after the finish, the kit's win panel after them.
         while (!over() && manager && manager->PositionPlacements &&
                !manager->PositionPlacements->gameObject().activeSelf())
             world.Tick();
+        while (!over() && controller && !WinShown(*controller)) world.Tick();
+        const double shown = Time::time();
+        while (!over() && controller && !Shown(controller->Interface.RewardsPanel) &&
+               Time::time() - shown < kRewardsWait)
+            world.Tick();
+    } else if (lost()) {
+        while (!over() && controller && !Shown(controller->Interface.LevelFailed)) world.Tick();
     }
     r.simulatedSeconds = Time::unscaledTime() - start;
     if (!racer || !manager) return r;
@@ -101,6 +123,12 @@ RaceResult FlyRace(World& world, double limitSeconds) {
     r.place = racer->Data.position;
     r.time = racer->SW.Elapsed().totalSeconds;
     r.coins = Coins() - coinsBefore;
+    if (controller) {
+        r.won = WinShown(*controller);
+        if (r.won && Shown(controller->Interface.RewardsPanel))
+            for (const Handle<Text>& text : controller->Interface.RewardsText)
+                if (text) r.rewards.push_back(std::atoi(text->text.c_str()));
+    }
     r.checkpoints = manager->CurrentCheckpoint + (r.finished ? 1 : 0);
     r.saved = KLW_SaveSystem::LastSaveSucceeded();
     return r;

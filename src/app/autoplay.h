@@ -12,11 +12,15 @@ namespace app {
 struct RaceResult {
     int place = 0;        // the place the player recorded at the position gates
     double time = 0;      // the player's race time in seconds
-    int coins = 0;        // coins earned in the race
+    int coins = 0;        // coins the save gained: the race's own and the level's rewards
     int checkpoints = 0;  // checkpoints passed, the final one included
     int crashes = 0;
     int revives = 0;  // crashes the racer got up from
     bool finished = false;
+    // The game kit's verdict: its win panel came up after the finish.
+    bool won = false;
+    // The level's rewards as its end panel shows them, in order.
+    std::vector<int> rewards;
     // The race ended (finish, countdown end or loss) before the time limit.
     bool ended = false;
     // The save file holds the race's outcome: the last save the game made succeeded.
@@ -28,15 +32,16 @@ struct RaceResult {
     std::vector<std::string> courseProblems;
 
     // One line: {"place":..,"time":..,"coins":..,"checkpoints":..,"crashes":..,"revives":..,
-    // "finished":..,"saved":..}
+    // "finished":..,"won":..,"rewards":[..],"saved":..}
     std::string ToJson() const;
 };
 
 // Makes the autopilot the world's input source.
 void UseAutopilot();
 // Ticks the world, which has the race scene loading or loaded, until the race ends for the
-// player (the finish with its standings, or a loss) or `limitSeconds` of simulated (unscaled) time
-// have passed.
+// player and the game kit's end panel is up (the finish with its standings, then the win panel
+// with its rewards; or a loss and the lose panel) or `limitSeconds` of simulated (unscaled) time
+// have passed. The scene itself loads the save; the runner only reads the screen.
 RaceResult FlyRace(engine::World& world, double limitSeconds);
 
 }  // namespace app

@@ -24,12 +24,12 @@
 #include "engine/ui/ui.h"
 #include "kilnworks/game_manager.h"
 #include "kilnworks/klw_game_controller.h"
+#include "kilnworks/klw_settings.h"
 #include "race/ad_interval_manager.h"
 #include "race/ai.h"
 #include "race/course_data.h"
 #include "race/info_button.h"
 #include "race/input_manager.h"
-#include "race/pause_time_handler.h"
 #include "race/player.h"
 #include "race/player_reviver.h"
 #include "race/ragdoll_controller.h"
@@ -40,6 +40,9 @@
 namespace app {
 namespace {
 using namespace engine;
+using ZelvikGames::Kilnworks::KLW_GameController;
+namespace Records = ZelvikInteractive::Kilnworks::Controllers;
+using Scenes = ZelvikInteractive::Kilnworks::Generic::Scenes;
 
 constexpr glm::vec4 kRingColor{1.0f, 0.78f, 0.1f, 1.0f};
 constexpr glm::vec4 kFinalRingColor{0.2f, 1.0f, 0.35f, 1.0f};
@@ -449,11 +452,13 @@ void BuildWorld(const CourseData& course, Transform* root) {
     for (const CourseBlock& b : course.obstacles) Block(b, root);
 }
 
-// The kit reaches the level's controller by its tag.
-void BuildGameController() {
+// The kit reaches the level's controller by its tag. It is made first, so that it is set up
+// (and the save record loaded) before the race objects wake; its fields are filled in once the
+// parts it reaches are built.
+KLW_GameController* BuildGameController() {
     GameObject* controller = Make("Game Controller");
     controller->SetTag(ZelvikGames::Kilnworks::GameManager::kGameControllerTag);
-    controller->AddComponent<ZelvikGames::Kilnworks::KLW_GameController>();
+    return controller->AddComponent<KLW_GameController>();
 }
 
 // What the race manager takes from the course.
@@ -587,19 +592,21 @@ Hud BuildHud(Transform* ui, const CourseData& course, size_t racers) {
     return hud;
 }
 
-// The standings table, hidden until the finish: one row per racer, four texts per row.
+// The standings table, hidden until the finish: one row per racer, four texts per row. It sits
+// under the top texts, leaving the bottom of the screen to the level's end panels.
 Transform* BuildStandings(Transform* ui, size_t racers) {
+    constexpr float kRowPitch = 64.0f;
     GameObject* table = Make("PositionPlacements", ui);
-    Rect(table, {0.5f, 0.5f}, {0, 0}, {1100, 520});
+    Rect(table, {0.5f, 1}, {0, -210}, {1100, 20.0f + kRowPitch * static_cast<float>(racers)});
     for (size_t r = 0; r < racers; ++r) {
         GameObject* row =
             Panel("Row " + std::to_string(r + 1), &table->transform(), {0.5f, 1},
-                  {0, -20.0f - 120.0f * static_cast<float>(r)}, {1100, 110}, kPanelColor);
+                  {0, -10.0f - kRowPitch * static_cast<float>(r)}, {1100, 58}, kPanelColor);
         Transform* rt = &row->transform();
-        Label("Place", rt, {0, 0.5f}, {20, 0}, {120, 100}, "", 48, Text::Alignment::Left);
-        Label("Name", rt, {0, 0.5f}, {160, 0}, {380, 100}, "", 44, Text::Alignment::Left);
-        Label("Team", rt, {0, 0.5f}, {560, 0}, {330, 100}, "", 40, Text::Alignment::Left);
-        Label("Time", rt, {1, 0.5f}, {-20, 0}, {180, 100}, "", 44, Text::Alignment::Right);
+        Label("Place", rt, {0, 0.5f}, {20, 0}, {120, 56}, "", 36, Text::Alignment::Left);
+        Label("Name", rt, {0, 0.5f}, {160, 0}, {380, 56}, "", 34, Text::Alignment::Left);
+        Label("Team", rt, {0, 0.5f}, {560, 0}, {330, 56}, "", 32, Text::Alignment::Left);
+        Label("Time", rt, {1, 0.5f}, {-20, 0}, {180, 56}, "", 34, Text::Alignment::Right);
     }
     table->SetActive(false);
     return &table->transform();
@@ -609,6 +616,8 @@ Transform* BuildStandings(Transform* ui, size_t racers) {
 GameObject* BuildControls(Transform* ui) {
     GameObject* controls = Make("Controls Panel", ui);
     RectTransform::Require(*controls).Stretch();
+    // The kit shows the playing pilot's controls through their group.
+    controls->AddComponent<CanvasGroup>();
     GameObject* stick = Panel("Move Joystick", &controls->transform(), {0, 0}, {60, 300},
                               {340, 340}, {1, 1, 1, 0.2f});
     stick->AddComponent<OnScreenJoystick>(
@@ -624,23 +633,182 @@ GameObject* BuildControls(Transform* ui) {
     return controls;
 }
 
-// The pause panel slows time while it is shown; its button and the pause button toggle it.
-void BuildPause(Transform* ui) {
-    GameObject* pausePanel =
-        Panel("Pause Panel", ui, {0.5f, 0.5f}, {0, 0}, {700, 420}, kPanelColor);
-    pausePanel->AddComponent<Pause_TIme_Handler>();
-    Label("Title", &pausePanel->transform(), {0.5f, 1}, {0, -30}, {600, 100}, "Paused", 72);
-    Button* resume = MakeButton("Resume Button", &pausePanel->transform(), {0.5f, 0}, {0, 50},
-                                {360, 120}, "Resume");
-    const Handle<GameObject> panel(pausePanel);
-    resume->onClick.AddListener([panel] {
-        if (panel) panel->SetActive(false);
-    });
-    pausePanel->SetActive(false);
-    Button* pause = MakeButton("Pause Button", ui, {1, 1}, {-40, -130}, {160, 90}, "II");
-    pause->onClick.AddListener([panel] {
-        if (panel) panel->SetActive(true);
-    });
+// --- the game kit's level flow ----------------------------------------------------------------
+
+constexpr glm::vec4 kDialogColor{0.04f, 0.06f, 0.12f, 0.92f};
+// The race pays one flat reward: its levels run with the kit's timer off.
+constexpr int kLevelReward = 250;
+constexpr float kWinPanelDelay = 5.0f;  // after the finish; the standings come at 3 s
+constexpr float kLosePanelDelay = 2.0f;
+constexpr const char* kBriefing = "Fly through the rings in order and beat the countdown!";
+constexpr const char* kObjective = "Fly through every ring and cross the finish line";
+// Reason 0 serves the countdown's end and a crash after the revive.
+constexpr const char* kRaceOverReason = "Out of time, or crashed out.";
+
+using Operation = void (KLW_GameController::*)();
+
+// A button bound to one of the controller's operations; the binding ends with the controller.
+Button* KitButton(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
+                  glm::vec2 size, const std::string& caption, KLW_GameController* gc,
+                  Operation op) {
+    Button* b = MakeButton(name, parent, anchor, pos, size, caption);
+    b->onClick.AddListener(gc, op);
+    return b;
+}
+
+GameObject* Dialog(const std::string& name, Transform* ui, glm::vec2 anchor, glm::vec2 pos,
+                   glm::vec2 size) {
+    return Panel(name, ui, anchor, pos, size, kDialogColor);
+}
+
+// The pause button and the kit's pause screen: the one pause of the race.
+void BuildPauseScreen(Transform* ui, KLW_GameController* gc, Records::GamePlayUI& kit) {
+    GameObject* pause = Dialog("Pause Screen", ui, {0.5f, 0.5f}, {0, 0}, {760, 600});
+    Transform* p = &pause->transform();
+    Label("Title", p, {0.5f, 1}, {0, -30}, {600, 100}, "Paused", 72);
+    const glm::vec2 size{440, 90};
+    KitButton("Resume Button", p, {0.5f, 1}, {0, -150}, size, "Resume", gc,
+              &KLW_GameController::ResumeGame);
+    KitButton("Retry Button", p, {0.5f, 1}, {0, -260}, size, "Retry", gc,
+              &KLW_GameController::LoadCurrentLevel);
+    KitButton("Settings Button", p, {0.5f, 1}, {0, -370}, size, "Settings", gc,
+              &KLW_GameController::OpenSettings);
+    KitButton("Menu Button", p, {0.5f, 1}, {0, -480}, size, "Menu", gc,
+              &KLW_GameController::LoadPreviousLevel);
+    kit.PauseScreen = pause;
+    KitButton("Pause Button", ui, {1, 1}, {-40, -130}, {160, 90}, "II", gc,
+              &KLW_GameController::PauseGame);
+}
+
+void BuildBriefing(Transform* ui, KLW_GameController* gc, Records::GamePlayUI& kit) {
+    GameObject* brief = Dialog("Level Brief", ui, {0.5f, 0.5f}, {0, 0}, {1200, 460});
+    Transform* b = &brief->transform();
+    Label("Title", b, {0.5f, 1}, {0, -30}, {1000, 90}, "Briefing", 64);
+    kit.BriefingText = Label("Briefing Text", b, {0.5f, 0.5f}, {0, 20}, {1120, 180}, "", 38);
+    KitButton("Start Button", b, {0.5f, 0}, {0, 40}, {420, 100}, "Start", gc,
+              &KLW_GameController::HideLevelBrief);
+    kit.LevelBrief = brief;
+}
+
+// An end panel along the bottom of the screen, under the standings: its title and a row of
+// buttons.
+GameObject* EndPanel(const std::string& name, const std::string& title, Transform* ui,
+                     KLW_GameController* gc,
+                     std::initializer_list<std::pair<const char*, Operation>> buttons) {
+    GameObject* panel = Dialog(name, ui, {0.5f, 0}, {0, 20}, {1100, 180});
+    Transform* p = &panel->transform();
+    Label("Title", p, {0, 1}, {30, -10}, {520, 70}, title, 52, Text::Alignment::Left);
+    float x = -370.0f;
+    for (const auto& [caption, op] : buttons) {
+        KitButton(std::string(caption) + " Button", p, {0.5f, 0}, {x, 15}, {340, 80}, caption, gc,
+                  op);
+        x += 370.0f;
+    }
+    return panel;
+}
+
+void BuildEndPanels(Transform* ui, KLW_GameController* gc, Records::GamePlayUI& kit) {
+    kit.LevelComplete = EndPanel("Level Complete", "Level Complete!", ui, gc,
+                                 {{"Next", &KLW_GameController::LoadNextLevel},
+                                  {"Retry", &KLW_GameController::LoadCurrentLevel},
+                                  {"Menu", &KLW_GameController::LoadPreviousLevel}});
+    kit.GameComplete = EndPanel("Game Complete", "All Levels Complete!", ui, gc,
+                                {{"Menu", &KLW_GameController::LoadNextLevel},
+                                 {"Retry", &KLW_GameController::LoadCurrentLevel}});
+    GameObject* failed = EndPanel("Level Failed", "Level Failed", ui, gc,
+                                  {{"Retry", &KLW_GameController::LoadCurrentLevel},
+                                   {"Menu", &KLW_GameController::LoadPreviousLevel}});
+    kit.LevelFailed = failed;
+    // Shown with the failed panel once the reason is set.
+    GameObject* reason =
+        Panel("Reason Panel", &failed->transform(), {1, 1}, {-20, -10}, {560, 76}, kPanelColor);
+    kit.ReasonIcon = Panel("Reason Icon", &reason->transform(), {0, 0.5f}, {10, 0}, {56, 56},
+                           {1.0f, 0.45f, 0.1f, 1.0f})
+                         ->GetComponent<Image>();
+    kit.ReasonText = Label("Reason Text", &reason->transform(), {0, 0.5f}, {80, 0}, {470, 70}, "",
+                           28, Text::Alignment::Left);
+    kit.ReasonPanel = reason;
+
+    // Over the top right of whichever end panel shows.
+    GameObject* rewards = Panel("Rewards Panel", ui, {0.5f, 0}, {300, 120}, {460, 70}, kPanelColor);
+    Label("Label", &rewards->transform(), {0, 0.5f}, {20, 0}, {280, 60}, "Coins earned", 34,
+          Text::Alignment::Left);
+    kit.RewardsText.push_back(Label("Coins Reward Text", &rewards->transform(), {1, 0.5f}, {-20, 0},
+                                    {160, 60}, "0", 40, Text::Alignment::Right));
+    kit.RewardsPanel = rewards;
+}
+
+void BuildKitHud(Transform* ui, Records::GamePlayUI& kit) {
+    GameObject* timer = Make("Game Timer", ui);
+    Rect(timer, {1, 1}, {-40, -230}, {240, 70});
+    kit.TimerText =
+        Label("Timer Text", &timer->transform(), {0.5f, 0.5f}, {0, 0}, {240, 70}, "00:00", 48);
+    kit.GameTimer = timer;
+    GameObject* objective = Panel("Objective", ui, {0.5f, 0}, {0, 20}, {900, 56}, kPanelColor);
+    kit.ObjectiveText =
+        Label("Objective Text", &objective->transform(), {0.5f, 0.5f}, {0, 0}, {880, 56}, "", 32);
+}
+
+// A level's spawn point, under a holder of its own that the level's set-up removes.
+Transform* SpawnPoint(const std::string& holderName, const CourseData& course) {
+    GameObject* holder = Make(holderName);
+    GameObject* point = Make("Spawn Point", &holder->transform());
+    Place(point, CourseVec3(course.spawn.position), CourseVec3(course.spawn.rotation));
+    return &point->transform();
+}
+
+// One level on the course: an empty content holder, the course's start, one objective, the
+// kit's timer off (the race counts down itself) and one flat reward.
+Records::LevelData RaceLevel(const std::string& name, Transform* levelsRoot,
+                             const CourseData& course) {
+    Records::LevelData level;
+    level.LevelName = name;
+    level.LevelObject = Make(name, levelsRoot);
+    level.LevelBrief = kBriefing;
+    level.PrimaryPlayer.PlayerIndex = 0;
+    level.PrimaryPlayer.SpawnPoint = SpawnPoint(name + " Spawn", course);
+    Records::ObjectivesInfo objective;
+    objective.Instruction = kObjective;
+    level.Objectives.push_back(objective);
+    level.EnableTimer = false;
+    // The countdown as the level's time, with its seconds part in 1..60.
+    const int total = std::max(1, static_cast<int>(course.countdown));
+    level.Minutes = std::min(60, (total - 1) / 60);
+    level.Seconds = std::clamp(total - level.Minutes * 60, 1, 60);
+    level.EnableRewards = true;
+    Records::RewardData coins;
+    coins.RewardType = Records::CurrencyTypes::Coins;
+    coins.RewardConditions.push_back({{0.0f, 100.0f}, kLevelReward});
+    level.LevelRewards.push_back(coins);
+    return level;
+}
+
+// The controller's scene data: panels, one player per selectable pilot (all fly the one racer,
+// which shows the chosen pilot's jet pack), the playable levels on this course and the survival
+// level, the delays and the scenes the end buttons go to.
+void WireController(KLW_GameController* gc, const Records::GamePlayUI& kit,
+                    const CourseData& course, GameObject* racer, GameObject* controls) {
+    gc->Interface = kit;
+    gc->PreviousScene = Scenes::MainMenu;
+    gc->NextScene = Scenes::GamePlay;
+    gc->EnableLoadingScreen = true;
+    gc->ModeType = ZelvikInteractive::Kilnworks::Generic::GameMode::LevelMode;
+    gc->StartLevel = 1;
+    gc->EnableBriefing = true;
+    gc->EnableSurvivalBriefing = true;
+    gc->EnableReason = true;
+    gc->Reasons.push_back({nullptr, kRaceOverReason});
+    gc->GameWinDelay = kWinPanelDelay;
+    gc->GameLooseDelay = kLosePanelDelay;
+    const size_t pilots = std::max<size_t>(1, course.jetpackColors.size());
+    for (size_t i = 0; i < pilots; ++i)
+        gc->Players.push_back({racer, controls->GetComponent<CanvasGroup>()});
+    GameObject* levels = Make("Levels");
+    const int playable =
+        std::max(1, ZelvikGames::Kilnworks::Settings::KLWSettings::GetPlayableLevels());
+    for (int k = 1; k <= playable; ++k)
+        gc->Levels.push_back(RaceLevel("Level " + std::to_string(k), &levels->transform(), course));
+    gc->SurvivalLevel = RaceLevel("Survival", &levels->transform(), course);
 }
 
 // The revive offer after the first crash: it covers the whole screen (the pause button too) and
@@ -772,9 +940,7 @@ void BuildRaceManager(const CourseData& course, const RaceParts& p) {
 
 void BuildRaceScene(const CourseData& course) {
     RaceParts p;
-    // The controller comes first, so that it is set up (and the save record loaded) before the
-    // race objects wake.
-    BuildGameController();
+    KLW_GameController* gc = BuildGameController();
     p.course = BuildCourse(course);
     p.player = BuildPlayer(course);
     p.rivals = BuildRivals(course);
@@ -785,13 +951,18 @@ void BuildRaceScene(const CourseData& course) {
     p.hud = BuildHud(ui, course, p.racers.size());
     p.standings = BuildStandings(ui, p.racers.size());
     GameObject* controls = BuildControls(ui);
-    BuildPause(ui);
+    Records::GamePlayUI kit;
+    BuildKitHud(ui, kit);
     BuildInfo(ui);
     BuildAdInterval(ui);
+    BuildPauseScreen(ui, gc, kit);
     BuildRevive(ui, p.player.root);
+    BuildEndPanels(ui, gc, kit);
+    BuildBriefing(ui, gc, kit);
     p.timer = BuildTimer(course, p.hud.timer);
     AddFlight(p.player, course, follow, controls);
     BuildRaceManager(course, p);
+    WireController(gc, kit, course, p.player.root, controls);
 }
 
 void RegisterRaceScene(std::string coursePath) {

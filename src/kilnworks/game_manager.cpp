@@ -48,6 +48,13 @@ void GameManager::BuildApplicationShell() {
         tw->SetGameplayIntervalHold([] { return instance && instance->LevelEnded(); });
 }
 
+bool GameManager::LevelEnded() const {
+    if (CurrentGameState == GameState::GameLoose || CurrentGameState == GameState::GameWin)
+        return true;
+    const KLW_GameController* gc = GC.Get();
+    return gc && gc->LevelEnded();
+}
+
 void GameManager::InitializeGame() {
     if (!SaveData::Instance) {
         SaveData::Instance = std::make_unique<SaveData>();

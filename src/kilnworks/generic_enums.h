@@ -25,6 +25,9 @@ enum class GameState : int32_t {
     GameLoose = 4,
 };
 
+// The save file's two virtual currencies.
+enum class CurrencyTypes : int32_t { Coins = 0, Gems = 1 };
+
 // What a screen asks the sound controller for.
 enum class SoundType : int32_t {
     GameSplash = 0,
@@ -37,6 +40,9 @@ enum class SoundType : int32_t {
     VirtualItemPurchased = 7,
 };
 
+// How a player is unlocked: always, by reaching a level, or by paying coins.
+enum class ItemPurchaseTypes : int32_t { None = 0, LevelBased = 1, VirtualItem = 2 };
+
 }  // namespace ZelvikInteractive::Kilnworks::Generic
 
 namespace ZelvikGames::Shared {
@@ -45,9 +51,12 @@ SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::Scenes, "SplashScreen", "L
 SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::GameMode, "LevelMode", "SurvivalMode");
 SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::GameState, "None", "GamePaused",
                "GameResumed", "GameWin", "GameLoose");
+SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::CurrencyTypes, "Coins", "Gems");
 SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::SoundType, "GameSplash", "MenusMusic",
                "GamePlayMusic", "LevelComplete", "LevelFailed", "ButtonPressed", "CountDown",
                "VirtualItemPurchased");
+SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::ItemPurchaseTypes, "None", "LevelBased",
+               "VirtualItem");
 }  // namespace ZelvikGames::Shared
 
 namespace ZelvikInteractive::Kilnworks::Generic {

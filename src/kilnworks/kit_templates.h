@@ -14,8 +14,9 @@ inline constexpr int kFaderSortingOrder = engine::canvas_layer::Fader;
 engine::GameObject* BuildFader();
 // The first scene's sound object: both sources, the mixer and the clips under assets/Audio.
 engine::GameObject* BuildSoundController();
-// Registers the kit's templates ("Prefabs/Fader", "Prefabs/NotificationToast") in the current
-// world.
+// Registers the kit's templates ("Prefabs/Fader", "Prefabs/NotificationToast",
+// "Prefabs/GameSettings", the two rating dialogs, "Prefabs/Store" and its "Prefabs/StoreButton")
+// in the current world. A scene that holds the store instantiates "Prefabs/Store".
 void RegisterKitTemplates();
 
 }  // namespace ZelvikGames::Kilnworks

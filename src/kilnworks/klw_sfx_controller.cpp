@@ -71,6 +71,7 @@ void KLW_SFXController::CrossFadeMusicLoop(SoundType audioType) {
     } else if (audioType == SoundType::MenusMusic) {
         clip = MenusMusic;
     }
+    fadeTarget_ = clip;
     StartCoroutine(StartFade(SoundFadeDuration, FadeType::Out, std::move(clip)));
 }
 
@@ -105,7 +106,19 @@ engine::Routine KLW_SFXController::StartFade(float timer, FadeType fadeType,
             music->Play();
         }
         StartCoroutine(StartFade(SoundFadeDuration, FadeType::In, std::move(clip)));
+    } else if (fadeTarget_ == clip) {
+        fadeTarget_.reset();
     }
+}
+
+bool KLW_SFXController::IsMusicCurrentOrPending(SoundType audioType) const {
+    std::shared_ptr<AudioClip> clip;
+    if (audioType == SoundType::GamePlayMusic) clip = GamePlayMusic;
+    if (audioType == SoundType::MenusMusic) clip = MenusMusic;
+    if (!clip) return false;
+    if (fadeTarget_ == clip) return true;
+    const AudioSource* music = BGAudioSource.Get();
+    return music && music->clip == clip && (music->isPlaying() || music->isPaused());
 }
 
 void KLW_SFXController::PauseMusicLoop() {

@@ -56,12 +56,16 @@ class KLW_SFXController : public engine::Component {
     void ResumMusicLoop();
     void StopMusicLoop();
     void PlaySingleSFX(SoundType audioType);
+    // The music source plays that loop, or a cross-fade is on its way to it.
+    bool IsMusicCurrentOrPending(SoundType audioType) const;
 
   private:
     engine::Routine StartFade(float timer, FadeType fadeType,
                               std::shared_ptr<engine::AudioClip> clip);
     void SetMixer(const char* parameter, float value);
 
+    // The loop the latest cross-fade is heading for, until its fade-in ends.
+    std::shared_ptr<engine::AudioClip> fadeTarget_;
     static inline engine::Handle<KLW_SFXController> instance_;
 };
 

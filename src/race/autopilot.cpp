@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "kilnworks/klw_game_controller.h"
 #include "kilnworks/save_data.h"
 #include "race/input_manager.h"
 #include "race/player.h"
@@ -149,8 +150,32 @@ bool Autopilot::AnswerRevive() {
     return true;
 }
 
+bool Autopilot::DismissBriefing() {
+    using ZelvikGames::Kilnworks::KLW_GameController;
+    auto* gc = FindObjectOfType<KLW_GameController>();
+    GameObject* brief = gc ? gc->Interface.LevelBrief.Get() : nullptr;
+    Button* button =
+        brief && brief->activeInHierarchy() ? brief->GetComponentInChildren<Button>() : nullptr;
+    if (!button) {
+        if (tap_.down) EventSystem::current().PointerUp(tap_.id, glm::vec2(0.0f));
+        tap_.down = false;
+        return false;
+    }
+    // Down on one poll, up on the next; a tap that landed on a cover is tried again.
+    const glm::vec2 at = RectCentre(button->gameObject());
+    if (tap_.down) {
+        EventSystem::current().PointerUp(tap_.id, at);
+        tap_.down = false;
+        tap_.polls = 0;
+    } else if (++tap_.polls >= 3) {
+        EventSystem::current().PointerDown(tap_.id, at);
+        tap_.down = true;
+    }
+    return true;
+}
+
 void Autopilot::Poll(InputState& state) {
-    if (AnswerRevive()) {
+    if (DismissBriefing() || AnswerRevive()) {
         last_ = {};
         ReleaseTouches();
         Keyboard(state, last_);

@@ -13,7 +13,8 @@ class InputManager;
 // "Vertical" and "Roll" axes, or a finger on the on-screen joystick and roll buttons with touch
 // controls) and holds boost on clear straights and brake in tight turns. It steers toward the
 // next checkpoint along the checkpoint's own axis and sweeps spheres ahead to go round anything
-// solid. Outside a race, or once the racer is down or finished, it lets go of everything.
+// solid. Outside a race, or once the racer is down or finished, it lets go of everything. A
+// level's briefing is dismissed with its button, as a person would, before flying.
 class Autopilot final : public engine::InputSource {
   public:
     // What the autopilot asks for in one frame.
@@ -58,6 +59,8 @@ class Autopilot final : public engine::InputSource {
     // the next touch can reach the control; true when it did.
     static bool Missed(Finger& finger, bool controlHeld);
     void ReleaseTouches();
+    // Taps the shown briefing's button; true while a briefing shows.
+    bool DismissBriefing();
     // The clear direction nearest to `want` from `from`, or `want` when none is clear.
     glm::vec3 AvoidObstacles(const glm::vec3& from, const glm::vec3& want, float range,
                              const glm::quat& attitude) const;
@@ -65,10 +68,10 @@ class Autopilot final : public engine::InputSource {
 
     Controls last_;
     // The finger that taps the revive offer, and when it last asked for a video (unscaled time).
-    int tapId_ = kFinger + 5;
+    int tapId_ = kFinger + 6;
     bool tapDown_ = false;
     glm::vec2 tapAt_{0.0f};
     double lastReviveTap_ = -1e9;
     Finger stick_{kFinger}, rollLeft_{kFinger + 1}, rollRight_{kFinger + 2}, boost_{kFinger + 3},
-        brake_{kFinger + 4};
+        brake_{kFinger + 4}, tap_{kFinger + 5};
 };

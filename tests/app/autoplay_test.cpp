@@ -44,13 +44,19 @@ TEST_F(AutoplayTest, AWholeRaceOnThePackagedCourseFinishesWithinTheCountdown) {
     EXPECT_LE(r.place, static_cast<int>(course->rivals.size()) + 1);
     EXPECT_LT(r.time, course->countdown);
     EXPECT_EQ(r.checkpoints, static_cast<int>(course->checkpoints.size()));
-    EXPECT_EQ(r.coins, 500);
+    // The finish's 500 and the level's reward, which the kit's win panel shows.
+    EXPECT_TRUE(r.won);
+    ASSERT_EQ(r.rewards.size(), 1u);
+    EXPECT_GT(r.rewards[0], 0);
+    EXPECT_EQ(r.coins, 500 + r.rewards[0]);
     EXPECT_EQ(r.crashes, 0);
 
     const auto j = nlohmann::json::parse(r.ToJson());
-    EXPECT_EQ(j.size(), 8u);
+    EXPECT_EQ(j.size(), 10u);
     EXPECT_EQ(j["revives"], 0);
     EXPECT_EQ(j["saved"], true);
+    EXPECT_EQ(j["won"], true);
+    EXPECT_EQ(j["rewards"], nlohmann::json(r.rewards));
     EXPECT_EQ(j["place"], r.place);
     EXPECT_EQ(j["finished"], true);
     EXPECT_EQ(j["checkpoints"], r.checkpoints);

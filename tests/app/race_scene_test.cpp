@@ -17,7 +17,9 @@
 #include "engine/input/on_screen_joystick.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/ui.h"
 #include "kilnworks/game_manager.h"
+#include "kilnworks/klw_game_controller.h"
 #include "race/course_data.h"
 #include "race/input_manager.h"
 #include "race/pause_time_handler.h"
@@ -28,6 +30,7 @@
 
 using namespace engine;
 using ZelvikGames::Kilnworks::GameManager;
+using ZelvikGames::Kilnworks::KLW_GameController;
 
 namespace {
 
@@ -210,6 +213,18 @@ class RaceSceneTest : public WorldTest {
         gm = TheGameManager::Instance();
         ASSERT_NE(gm, nullptr);
     }
+    // Taps the briefing's start button, as a person does once the start-up fade has gone.
+    void StartFromTheBriefing() {
+        RunFor(1.2);
+        auto* gc = FindObjectOfType<KLW_GameController>();
+        ASSERT_NE(gc, nullptr);
+        ASSERT_TRUE(gc->Interface.LevelBrief && gc->Interface.LevelBrief->activeSelf());
+        Button* start = gc->Interface.LevelBrief->GetComponentInChildren<Button>();
+        ASSERT_NE(start, nullptr);
+        EventSystem::current().Click(RectTransform::Of(start->gameObject())->worldRect().center());
+        RunFrames(1);
+        ASSERT_FALSE(gc->Interface.LevelBrief->activeSelf());
+    }
     TheGameManager* gm = nullptr;
 };
 
@@ -252,9 +267,15 @@ TEST_F(RaceSceneTest, SceneHoldsWhatTheRaceReaches) {
     for (OnScreenButton* b : FindObjectsOfType<OnScreenButton>(true))
         buttons.push_back(b->controlName);
     EXPECT_EQ(buttons, (std::vector<std::string>{"Roll Left", "Roll Right", "Boost", "Brake"}));
-    auto* pause = FindObjectOfType<Pause_TIme_Handler>(true);
-    ASSERT_NE(pause, nullptr);
-    EXPECT_FALSE(pause->gameObject().activeSelf());
+    // One pause: the kit's pause screen, hidden; the briefing holds the start at the pause scale.
+    EXPECT_EQ(FindObjectOfType<Pause_TIme_Handler>(true), nullptr);
+    auto* gc = FindObjectOfType<KLW_GameController>();
+    ASSERT_NE(gc, nullptr);
+    ASSERT_TRUE(gc->Interface.PauseScreen);
+    EXPECT_FALSE(gc->Interface.PauseScreen->activeSelf());
+    EXPECT_TRUE(gc->Interface.LevelBrief->activeSelf());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.01f);
+    StartFromTheBriefing();
     EXPECT_EQ(Time::timeScale(), 1.0f);
 
     EXPECT_EQ(gm->Checkpoints.size(), 14u);
@@ -277,6 +298,7 @@ TEST_F(RaceSceneTest, CountdownEndLosesTheRace) {
     CourseData c = SmallCourse(14);
     c.countdown = 1.0f;
     Build(c);
+    StartFromTheBriefing();
     RunFor(1.5);
     EXPECT_EQ(GameManager::Instance().CurrentGameState, GameManager::GameState::GameLoose);
     EXPECT_FALSE(gm->ThePlayer->GetComponent<InputManager>()->enabled());

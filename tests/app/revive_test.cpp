@@ -12,9 +12,9 @@
 #include "engine/native/ad_surface.h"
 #include "engine/ui/ui.h"
 #include "kilnworks/game_manager.h"
+#include "kilnworks/klw_settings.h"
 #include "race/course_data.h"
 #include "race/input_manager.h"
-#include "race/pause_time_handler.h"
 #include "race/player.h"
 #include "race/player_reviver.h"
 #include "race/the_game_manager.h"
@@ -28,6 +28,7 @@
 using namespace engine;
 using ZelvikGames::Kilnworks::GameManager;
 using GameState = GameManager::GameState;
+using ZelvikGames::Kilnworks::Settings::KLWSettings;
 
 namespace {
 
@@ -88,6 +89,15 @@ class ReviveTest : public WorldTest {
         reviver = player->GetComponent<PlayerReviver>();
         ASSERT_NE(reviver, nullptr);
         panel = reviver->revivePanel.Get();
+        // The level's briefing holds the start until its button is tapped (a tap on the start-up
+        // fade's cover is tried again).
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                GameObject* start = GameObject::Find("Start Button");
+                if (start) Tap(*start);
+                return !start;
+            },
+            600));
     }
 
     bool Offered() const { return panel->activeInHierarchy(); }
@@ -129,7 +139,7 @@ TEST_F(ReviveTest, ARewardedVideoRevivesOnceBeforeTheCurrentRing) {
     GameObject* pause = GameObject::Find("Pause Button");
     ASSERT_NE(pause, nullptr);
     Tap(*pause);
-    EXPECT_FALSE(FindObjectOfType<Pause_TIme_Handler>(true)->gameObject().activeSelf());
+    EXPECT_NE(State(), GameState::GamePaused);
 
     Tap(reviveButton);
     Tap(reviveButton);
@@ -155,8 +165,8 @@ TEST_F(ReviveTest, ARewardedVideoRevivesOnceBeforeTheCurrentRing) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
-// A video closed before its reward leaves the offer standing, still frozen (nothing but the
-// reward sets the time back), with its one handler; another tap plays another video, whose
+// A video closed before its reward leaves the offer standing, the game at the pause scale that the
+// level's ad break set for the video, with its one handler; another tap plays another video, whose
 // reward revives.
 TEST_F(ReviveTest, AVideoClosedWithoutItsRewardLeavesTheOfferForAnotherTap) {
     StartAdKit();
@@ -170,7 +180,9 @@ TEST_F(ReviveTest, AVideoClosedWithoutItsRewardLeavesTheOfferForAnotherTap) {
     RunFor(3);
     EXPECT_TRUE(Offered());
     EXPECT_TRUE(player->isDead);
-    EXPECT_EQ(Time::timeScale(), 0.0f);
+    // The level's ad break slowed the game to the pause scale for the video, and only a reward
+    // or a close of an interstitial sets it back.
+    EXPECT_FLOAT_EQ(Time::timeScale(), KLWSettings::GetPauseTimeScale());
     EXPECT_EQ(RewardHandlers(), handlersBefore + 1);
     ASSERT_TRUE(RunUntil(
         [] { return Tidewell::Instance()->IsAdAvailable(Tidewell::AdType::RewardedVideo); },
@@ -243,15 +255,17 @@ TEST_F(ReviveTest, NoOfferOnceTheLevelHasEnded) {
 TEST_F(ReviveTest, TheRewardHandlerGoesWithTheRace) {
     app::RegisterGameScenes();
     StartAdKit();
-    const int handlersBefore = RewardHandlers();
+    const int kitHandlers = RewardHandlers();
     Build(Course());
+    const int handlersBefore = RewardHandlers();
     ASSERT_TRUE(RunUntilOffered());
     Tap(reviver->reviveButton->gameObject());
     ASSERT_EQ(RewardHandlers(), handlersBefore + 1);
     SceneManager::LoadScene("MainMenu");
     RunFrames(2);
     EXPECT_EQ(TheGameManager::Instance(), nullptr);
-    EXPECT_EQ(RewardHandlers(), handlersBefore);
+    // Only what was there before the race (the level's ad break went with it too).
+    EXPECT_EQ(RewardHandlers(), kitHandlers);
 }
 
 // Autoplayed with the ad kit running: one crash into a wall across the course ahead of the start,

@@ -28,6 +28,7 @@ class DevBackendTest : public ::testing::Test {
         devbackend::Options options;
         options.Records = fs::path(std::getenv("SKYRUNNER_ASSETS")) / "dev-backend";
         options.Settings = dir_ / "settings.json";
+        options.Media = SKY_DEV_MEDIA_DIR;
         options.Fault = faults;
         options.Log = [this](const std::string& line) {
             std::lock_guard lock(logMutex_);
@@ -67,14 +68,49 @@ class DevBackendTest : public ::testing::Test {
 
 TEST_F(DevBackendTest, ServesTheSampleRecordForEachStore) {
     Start();
-    const auto packaged = nlohmann::json::parse(std::ifstream(
-        fs::path(std::getenv("SKYRUNNER_ASSETS")) / "dev-backend" / "SampleProject.json"));
+    std::ifstream in(fs::path(std::getenv("SKYRUNNER_ASSETS")) / "dev-backend" /
+                     "SampleProject.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The record names the backend's own address as "{backend}".
+    const std::string base = "http://127.0.0.1:" + std::to_string(port_);
+    for (size_t at = text.find("{backend}"); at != std::string::npos; at = text.find("{backend}"))
+        text.replace(at, 9, base);
+    const auto packaged = nlohmann::json::parse(text);
     for (const char* store : {"Google", "Apple", "Amazon", "UDP"}) {
         SCOPED_TRACE(store);
         auto res = Get(std::string("?pid=7&platform=") + store + "&version=1.0.0");
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 200);
         EXPECT_EQ(nlohmann::json::parse(res->body), packaged);
+    }
+}
+
+// Every campaign of the sample record points at a clip this backend serves; names that are not
+// a plain file of its media folder are not there.
+TEST_F(DevBackendTest, ServesTheClipsOfTheSampleCampaigns) {
+    Start();
+    auto res = Get("?pid=7&platform=Google&version=1");
+    ASSERT_TRUE(res);
+    const auto campaigns = nlohmann::json::parse(res->body).at("CampaignsData");
+    ASSERT_EQ(campaigns.size(), 2u);
+    const std::string base = "http://127.0.0.1:" + std::to_string(port_);
+    httplib::Client client("127.0.0.1", port_);
+    for (const auto& c : campaigns) {
+        const std::string url = c.at("VideoURL");
+        SCOPED_TRACE(url);
+        ASSERT_EQ(url.rfind(base, 0), 0u);
+        auto clip = client.Get(url.substr(base.size()).c_str());
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->status, 200);
+        // An MP4 file starts with its "ftyp" box.
+        EXPECT_EQ(clip->body.substr(4, 4), "ftyp");
+    }
+    for (const char* path : {"/zelvikads/media/missing.mp4", "/zelvikads/media/..",
+                             "/zelvikads/media/..%2Fdev-backend", "/zelvikads/media/"}) {
+        SCOPED_TRACE(path);
+        auto miss = client.Get(path);
+        ASSERT_TRUE(miss);
+        EXPECT_EQ(miss->status, 404);
     }
 }
 
