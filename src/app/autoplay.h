@@ -15,6 +15,7 @@ struct RaceResult {
     int coins = 0;        // coins the save gained: the race's own and the level's rewards
     int checkpoints = 0;  // checkpoints passed, the final one included
     int crashes = 0;
+    int revives = 0;  // crashes the racer got up from
     bool finished = false;
     // The game kit's verdict: its win panel came up after the finish.
     bool won = false;
@@ -30,8 +31,8 @@ struct RaceResult {
     std::string course;
     std::vector<std::string> courseProblems;
 
-    // One line: {"place":..,"time":..,"coins":..,"checkpoints":..,"crashes":..,"finished":..,
-    // "won":..,"rewards":[..],"saved":..}
+    // One line: {"place":..,"time":..,"coins":..,"checkpoints":..,"crashes":..,"revives":..,
+    // "finished":..,"won":..,"rewards":[..],"saved":..}
     std::string ToJson() const;
 };
 
