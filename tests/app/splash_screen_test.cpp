@@ -88,7 +88,9 @@ TEST_P(PlayersListTest, IsCompletedToTheKitsTotalAndSaved) {
     ASSERT_NE(SaveData::Instance, nullptr);
     EXPECT_EQ(Unlocked(), c.unlocked);
     EXPECT_EQ(OnDisk().PlayersData.size(), c.unlocked.size());
-    if (c.stored) EXPECT_EQ(SaveData::Instance->Coins, 777);
+    if (c.stored) {
+        EXPECT_EQ(SaveData::Instance->Coins, 777);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
