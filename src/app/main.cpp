@@ -66,9 +66,9 @@ struct Options {
 // The scenes a person may start in, as registered by SetUp.
 std::vector<std::string> KnownScenes() {
     using ZelvikInteractive::Kilnworks::Generic::Scenes;
-    std::vector<std::string> names = {app::kRaceScene, app::kFlyTestScene, app::kSampleScene,
-                                      app::kAdKitCheckScene, app::kTidewellDemoScene,
-                                      app::kKilnworksDemoScene};
+    std::vector<std::string> names = {app::kRaceScene,         app::kFlyTestScene,
+                                      app::kSampleScene,       app::kAdKitCheckScene,
+                                      app::kTidewellDemoScene, app::kKilnworksDemoScene};
     for (Scenes s : {Scenes::SplashScreen, Scenes::LoadingScreen, Scenes::MainMenu,
                      Scenes::LevelSelection, Scenes::PlayerSelection})
         names.push_back(ZelvikInteractive::Kilnworks::Generic::ToString(s));
