@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "kilnworks/generic_enums.h"
 #include "kilnworks/kit_templates.h"
+#include "kilnworks/klw_game_settings.h"
 #include "kilnworks/klw_notification_manager.h"
 
 namespace app {
@@ -14,6 +15,7 @@ void RegisterGameScenes() {
     SceneManager::Register(ToString(Scenes::SplashScreen), [] {
         ZelvikGames::Kilnworks::BuildSoundController();
         ZelvikGames::Kilnworks::BuildNotificationManager();
+        Resources::Instantiate(ZelvikGames::Kilnworks::KLW_GameSettings::kTemplate);
     });
     for (Scenes s : {Scenes::LoadingScreen, Scenes::MainMenu, Scenes::LevelSelection,
                      Scenes::PlayerSelection, Scenes::GamePlay})

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "kilnworks/fade_system.h"
+#include "kilnworks/klw_game_settings.h"
 #include "kilnworks/klw_sfx_controller.h"
 #include "kilnworks/notification_toast.h"
 #include "tidewell/core/tw_templates.h"
@@ -57,6 +58,7 @@ GameObject* BuildSoundController() {
 void RegisterKitTemplates() {
     Resources::RegisterTemplate(FadeSystem::kFaderTemplate, BuildFader);
     Resources::RegisterTemplate(KLW_NotificationToast::kTemplate, BuildNotificationToast);
+    Resources::RegisterTemplate(KLW_GameSettings::kTemplate, BuildGameSettings);
     ZelvikGames::Tidewell::RegisterTidewellTemplates();
 }
 

@@ -14,8 +14,8 @@ inline constexpr int kFaderSortingOrder = engine::canvas_layer::Fader;
 engine::GameObject* BuildFader();
 // The first scene's sound object: both sources, the mixer and the clips under assets/Audio.
 engine::GameObject* BuildSoundController();
-// Registers the kit's templates ("Prefabs/Fader", "Prefabs/NotificationToast") in the current
-// world.
+// Registers the kit's templates ("Prefabs/Fader", "Prefabs/NotificationToast",
+// "Prefabs/GameSettings") in the current world.
 void RegisterKitTemplates();
 
 }  // namespace ZelvikGames::Kilnworks

@@ -1,7 +1,9 @@
 // The game kit's process-wide state: the progress record, the loaded kit settings and the save
-// system's run state. (The game manager goes with the world it was made in.)
+// system's run state, and the settings panel's close listeners. (The game manager goes with the
+// world it was made in.)
 #include <optional>
 
+#include "kilnworks/klw_game_settings.h"
 #include "kilnworks/klw_save_system.h"
 #include "kilnworks/klw_settings.h"
 #include "kilnworks/save_data.h"
@@ -19,6 +21,7 @@ const bool kept = test_support::AddStateKeeper([] {
         // Read anew from the asset on next use, as at the start of a run.
         Settings::KLWSettings::ResetInstance();
         KLW_SaveSystem::ResetRunState();
+        KLW_GameSettings::OnGameSettingsClosed.RemoveAll();
     };
 });
 
