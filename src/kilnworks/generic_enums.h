@@ -25,6 +25,9 @@ enum class GameState : int32_t {
     GameLoose = 4,
 };
 
+// The save file's two virtual currencies.
+enum class CurrencyTypes : int32_t { Coins = 0, Gems = 1 };
+
 // What a screen asks the sound controller for.
 enum class SoundType : int32_t {
     GameSplash = 0,
@@ -50,6 +53,7 @@ SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::Scenes, "SplashScreen", "L
 SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::GameMode, "LevelMode", "SurvivalMode");
 SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::GameState, "None", "GamePaused",
                "GameResumed", "GameWin", "GameLoose");
+SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::CurrencyTypes, "Coins", "Gems");
 SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::SoundType, "GameSplash", "MenusMusic",
                "GamePlayMusic", "LevelComplete", "LevelFailed", "ButtonPressed", "CountDown",
                "VirtualItemPurchased");

@@ -9,7 +9,9 @@
 #include "engine/ui/ui.h"
 #include "kilnworks/fade_system.h"
 #include "kilnworks/klw_game_settings.h"
+#include "kilnworks/klw_rate_dialog.h"
 #include "kilnworks/klw_sfx_controller.h"
+#include "kilnworks/klw_store_manager.h"
 #include "kilnworks/notification_toast.h"
 #include "tidewell/core/tw_templates.h"
 
@@ -59,6 +61,11 @@ void RegisterKitTemplates() {
     Resources::RegisterTemplate(FadeSystem::kFaderTemplate, BuildFader);
     Resources::RegisterTemplate(KLW_NotificationToast::kTemplate, BuildNotificationToast);
     Resources::RegisterTemplate(KLW_GameSettings::kTemplate, BuildGameSettings);
+    Resources::RegisterTemplate(KLW_RateDialog::TemplatePath("Landscape"),
+                                BuildRateDialogLandscape);
+    Resources::RegisterTemplate(KLW_RateDialog::TemplatePath("Portrait"), BuildRateDialogPortrait);
+    Resources::RegisterTemplate(KLW_StoreManager::kTemplate, BuildStore);
+    Resources::RegisterTemplate(KLW_StoreManager::kButtonTemplate, BuildStoreButton);
     ZelvikGames::Tidewell::RegisterTidewellTemplates();
 }
 

@@ -15,7 +15,8 @@ engine::GameObject* BuildFader();
 // The first scene's sound object: both sources, the mixer and the clips under assets/Audio.
 engine::GameObject* BuildSoundController();
 // Registers the kit's templates ("Prefabs/Fader", "Prefabs/NotificationToast",
-// "Prefabs/GameSettings") in the current world.
+// "Prefabs/GameSettings", the two rating dialogs, "Prefabs/Store" and its "Prefabs/StoreButton")
+// in the current world. A scene that holds the store instantiates "Prefabs/Store".
 void RegisterKitTemplates();
 
 }  // namespace ZelvikGames::Kilnworks

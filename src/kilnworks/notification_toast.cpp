@@ -2,6 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/tween/tweens.h"
 #include "shared/shared_utils.h"
 
 namespace ZelvikGames::Kilnworks {
@@ -13,6 +14,41 @@ namespace {
 
 const int kShow = Animator::StringToHash("Show");
 const int kHide = Animator::StringToHash("Hide");
+
+// The template's show and hide animations: a fade in and out on real time, like the hide timer,
+// so a paused game's toast still comes and goes. The object stays active when hidden.
+class ToastAnimation : public Component {
+  public:
+    static constexpr float kShowSeconds = 0.2f;
+    static constexpr float kHideSeconds = 0.3f;
+
+    void Awake() override {
+        group_ = GetComponent<CanvasGroup>();
+        if (Animator* a = GetComponent<Animator>()) {
+            animator_ = a;
+            a->triggerSet.Add(this, &ToastAnimation::OnTrigger);
+        }
+    }
+
+  private:
+    void OnTrigger(int id) {
+        CanvasGroup* group = group_.Get();
+        Animator* a = animator_.Get();
+        if (!group || !a || (id != kShow && id != kHide)) return;
+        a->ConsumeTrigger(id);
+        fade_.Kill();
+        if (id == kShow) {
+            group->alpha = 0.0f;
+            fade_ = Tweens::Fade(*group, 1.0f, kShowSeconds).SetRealTime();
+        } else {
+            fade_ = Tweens::Fade(*group, 0.0f, kHideSeconds).SetRealTime();
+        }
+    }
+
+    Handle<CanvasGroup> group_;
+    Handle<Animator> animator_;
+    Tween fade_;
+};
 
 }  // namespace
 
@@ -94,7 +130,13 @@ GameObject* BuildNotificationToast() {
     rect.pivot = {0.5f, 0.5f};
     rect.sizeDelta = {900.0f, 120.0f};
     root->AddComponent<Image>([](Image& i) { i.raycastTarget = false; });
+    root->AddComponent<CanvasGroup>([](CanvasGroup& g) {
+        g.alpha = 0.0f;
+        g.interactable = false;
+        g.blocksRaycasts = false;
+    });
     root->AddComponent<Animator>();
+    root->AddComponent<ToastAnimation>();
     root->AddComponent<KLW_NotificationToast>([](KLW_NotificationToast& t) {
         t.infoColor = {0.16f, 0.45f, 0.86f, 0.92f};
         t.warningColor = {0.93f, 0.62f, 0.12f, 0.92f};

@@ -1,9 +1,10 @@
 // The game kit's process-wide state: the progress record, the loaded kit settings and the save
-// system's run state, and the settings panel's close listeners. (The game manager goes with the
-// world it was made in.)
+// system's run state, the settings panel's close listeners, the rating dialog's random source and
+// events. (The game manager goes with the world it was made in.)
 #include <optional>
 
 #include "kilnworks/klw_game_settings.h"
+#include "kilnworks/klw_rate_dialog.h"
 #include "kilnworks/klw_save_system.h"
 #include "kilnworks/klw_settings.h"
 #include "kilnworks/save_data.h"
@@ -22,6 +23,9 @@ const bool kept = test_support::AddStateKeeper([] {
         Settings::KLWSettings::ResetInstance();
         KLW_SaveSystem::ResetRunState();
         KLW_GameSettings::OnGameSettingsClosed.RemoveAll();
+        RateSystem::RandomSource = nullptr;
+        RateSystem::OnGoodRating.RemoveAll();
+        RateSystem::OnFeedbackSubmitted.RemoveAll();
     };
 });
 
