@@ -537,12 +537,10 @@ constexpr glm::vec4 kDialogColor{0.04f, 0.06f, 0.12f, 0.92f};
 constexpr int kLevelReward = 250;
 constexpr float kWinPanelDelay = 5.0f;  // after the finish; the standings come at 3 s
 constexpr float kLosePanelDelay = 2.0f;
-constexpr const char* kBriefing =
-    "Fly through the rings in order and cross the finish line\nbefore the countdown runs out. "
-    "Finish in the top 3!";
+constexpr const char* kBriefing = "Fly through the rings in order and beat the countdown!";
 constexpr const char* kObjective = "Fly through every ring and cross the finish line";
 // Reason 0 serves the countdown's end and a crash after the revive.
-constexpr const char* kRaceOverReason = "Race over: out of time, or crashed out.";
+constexpr const char* kRaceOverReason = "Out of time, or crashed out.";
 
 using Operation = void (KLW_GameController::*)();
 

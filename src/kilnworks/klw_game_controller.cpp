@@ -8,6 +8,7 @@
 #include "engine/audio/audio_system.h"
 #include "kilnworks/fade_system.h"
 #include "kilnworks/game_manager.h"
+#include "kilnworks/klw_game_settings.h"
 #include "kilnworks/klw_save_system.h"
 #include "kilnworks/klw_settings.h"
 #include "kilnworks/klw_sfx_controller.h"
@@ -105,6 +106,9 @@ void KLW_GameController::OnDestroy() {
         GameManager::Instance().OnGameInitialized.Remove(this, &KLW_GameController::SetUp);
     setUpSubscribed_ = false;
     TidewellEvents::OnAdEvent.Remove(this, &KLW_GameController::OnAnyAdEvent);
+    if (settingsHandlerAdded_)
+        KLW_GameSettings::OnGameSettingsClosed.Remove(this, &KLW_GameController::OnSettingsClosed);
+    settingsHandlerAdded_ = false;
 }
 
 void KLW_GameController::SetUp() {
@@ -283,8 +287,10 @@ void KLW_GameController::StartTimer(const LevelData& level) {
     seconds = level.Seconds;
     currentTime = Clock(minutes, seconds);
     SetText(Interface.TimerText, currentTime);
+    // The first tick comes at once, then one per second of game time.
+    TimerTick();
     InvokeRepeating(
-        kLevelTimer, [this] { TimerTick(); }, 0.0f, 1.0f);
+        kLevelTimer, [this] { TimerTick(); }, 1.0f, 1.0f);
 }
 
 void KLW_GameController::TimerTick() {
@@ -417,8 +423,20 @@ void KLW_GameController::HideLevelBrief() {
 }
 
 void KLW_GameController::OpenSettings() {
-    SharedUtils::ShowMessage_KLW(
-        "KLW_GameSettings is not present in the scene or it is disabled: OpenSettings()");
+    KLW_GameSettings* panel = KLW_GameSettings::Instance();
+    if (!panel) {
+        SharedUtils::ShowMessage_KLW(
+            "KLW_GameSettings is not present in the scene or it is disabled: OpenSettings()");
+        return;
+    }
+    if (KLW_SFXController* sfx = Sound()) sfx->PauseMusicLoop();
+    GameManager::Instance().CurrentGameState = GameState::GamePaused;
+    // Once per controller: every close resumes the music once.
+    if (!settingsHandlerAdded_) {
+        KLW_GameSettings::OnGameSettingsClosed.Add(this, &KLW_GameController::OnSettingsClosed);
+        settingsHandlerAdded_ = true;
+    }
+    panel->OpenSettings(true);
 }
 
 void KLW_GameController::OnSettingsClosed() {
@@ -564,7 +582,8 @@ void KLW_GameController::GiveRewards() {
 int32_t KLW_GameController::RewardAmount(const LevelData& level, size_t index) {
     const int32_t total = LevelSeconds(level);
     // A level of no length counts as fully left, as a level with its timer off does.
-    double percent = total == 0 ? 100.0 : static_cast<double>(LevelTime) * 100.0 / static_cast<double>(total);
+    double percent =
+        total == 0 ? 100.0 : static_cast<double>(LevelTime) * 100.0 / static_cast<double>(total);
     percent = std::trunc(percent);
     if (!(percent >= -1e9)) percent = -1e9;  // also NaN
     if (percent > 1e9) percent = 1e9;

@@ -7,6 +7,8 @@
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/ui/ui.h"
+#include "kilnworks/klw_game_controller.h"
 #include "window_fixture.h"
 
 using namespace engine;
@@ -23,7 +25,16 @@ class RaceViewTest : public WindowTest {
         app::RegisterGameTemplates();
         app::RegisterRaceScene();
         ASSERT_TRUE(SceneManager::LoadScene(app::kRaceScene));
+        // The briefing covers the view until its button is tapped, once the start-up fade is gone.
+        RunFor(1.2);
+        auto* gc = FindObjectOfType<ZelvikGames::Kilnworks::KLW_GameController>();
+        ASSERT_NE(gc, nullptr);
+        ASSERT_TRUE(gc->Interface.LevelBrief);
+        Button* start = gc->Interface.LevelBrief->GetComponentInChildren<Button>();
+        ASSERT_NE(start, nullptr);
+        EventSystem::current().Click(RectTransform::Of(start->gameObject())->worldRect().center());
         for (int i = 0; i < 30; ++i) RunFrames(1);
+        ASSERT_FALSE(gc->Interface.LevelBrief->activeSelf());
         frontEnd_->Render(world());
         w_ = frontEnd_->width();
         h_ = frontEnd_->height();
@@ -73,9 +84,10 @@ class RaceViewTest : public WindowTest {
 TEST_F(RaceViewTest, SkyGroundAndTheNextCheckpointShowWhereTheCourseHasThem) {
     const glm::vec3 sky = RenderSettings::Current().skyColor;
     int skySeen = 0, groundSeen = 0;
-    // A grid of pixels over the picture, below the UI's top bar: open rays show the sky, rays
-    // that meet the ground first show its sand colour (lit, so compared by hue).
-    for (int y = 140; y < h_; y += 40) {
+    // A grid of pixels over the picture, between the UI's top bar and the objective bar at the
+    // bottom: open rays show the sky, rays that meet the ground first show its sand colour (lit,
+    // so compared by hue).
+    for (int y = 140; y < h_ - 80; y += 40) {
         for (int x = 20; x < w_; x += 40) {
             const glm::vec3 dir = RayThrough(x, y);
             RaycastHit hit;
