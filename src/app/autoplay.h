@@ -29,9 +29,11 @@ struct RaceResult {
     bool courseRefused = false;
     std::string course;
     std::vector<std::string> courseProblems;
+    // The scenes the whole game passed, in order (empty for a race flown on its own).
+    std::vector<std::string> screens;
 
     // One line: {"place":..,"time":..,"coins":..,"checkpoints":..,"crashes":..,"finished":..,
-    // "won":..,"rewards":[..],"saved":..}
+    // "won":..,"rewards":[..],"saved":..,"screens":[..]}
     std::string ToJson() const;
 };
 
@@ -42,5 +44,12 @@ void UseAutopilot();
 // with its rewards; or a loss and the lose panel) or `limitSeconds` of simulated (unscaled) time
 // have passed. The scene itself loads the save; the runner only reads the screen.
 RaceResult FlyRace(engine::World& world, double limitSeconds);
+
+// Plays the whole game from the scene loaded now (the splash), pressing the buttons through the
+// pointer path as a person does: the menu's play and race mode, the level selection's next, the
+// pilot selection's fly; then flies the race, takes the end panel's next (or, after a loss, its
+// menu button) and stops once the scene that button leads to has come up, or once
+// `limitSeconds` of simulated (unscaled) time have passed. The result lists the scenes passed.
+RaceResult PlayGame(engine::World& world, double limitSeconds);
 
 }  // namespace app

@@ -154,9 +154,13 @@ void SetUp(engine::World& world, const Options& o) {
     if (o.seed) standIns.SetSeed(*o.seed);
 }
 
+std::string StartSceneName() {
+    return ToString(ZelvikInteractive::Kilnworks::Generic::Scenes::SplashScreen);
+}
+
 bool StartScene(const Options& o) {
-    // The race is the first playable scene; the kit's menus before it are placeholders still.
-    return engine::SceneManager::LoadScene(o.scene.empty() ? app::kRaceScene : o.scene);
+    // The game starts at its splash unless a scene is asked for.
+    return engine::SceneManager::LoadScene(o.scene.empty() ? StartSceneName() : o.scene);
 }
 
 void Report() {
@@ -175,7 +179,10 @@ int RunHeadless(const Options& o) {
         app::UseAutopilot();
         double limit = o.seconds.value_or(kAutoplayLimit);
         if (o.frames) limit = std::min(limit, *o.frames * kHeadlessFrame);
-        const app::RaceResult result = app::FlyRace(world, limit);
+        // From the splash the whole game is played; a race scene asked for is flown on its own.
+        const bool wholeGame = o.scene.empty() || o.scene == StartSceneName();
+        const app::RaceResult result =
+            wholeGame ? app::PlayGame(world, limit) : app::FlyRace(world, limit);
         world.Quit();
         if (result.courseRefused) {
             std::fprintf(stderr, "skyrunner: the course '%s' was refused, so there is no race:\n",

@@ -43,8 +43,6 @@ enum class SoundType : int32_t {
 // How a player is unlocked: always, by reaching a level, or by paying coins.
 enum class ItemPurchaseTypes : int32_t { None = 0, LevelBased = 1, VirtualItem = 2 };
 
-enum class CurrencyTypes : int32_t { Coins = 0, Gems = 1 };
-
 }  // namespace ZelvikInteractive::Kilnworks::Generic
 
 namespace ZelvikGames::Shared {
@@ -59,7 +57,6 @@ SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::SoundType, "GameSplash", "
                "VirtualItemPurchased");
 SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::ItemPurchaseTypes, "None", "LevelBased",
                "VirtualItem");
-SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::CurrencyTypes, "Coins", "Gems");
 }  // namespace ZelvikGames::Shared
 
 namespace ZelvikInteractive::Kilnworks::Generic {

@@ -52,7 +52,8 @@ TEST_F(AutoplayTest, AWholeRaceOnThePackagedCourseFinishesWithinTheCountdown) {
     EXPECT_EQ(r.crashes, 0);
 
     const auto j = nlohmann::json::parse(r.ToJson());
-    EXPECT_EQ(j.size(), 9u);
+    EXPECT_EQ(j.size(), 10u);
+    EXPECT_EQ(j["screens"], nlohmann::json::array());
     EXPECT_EQ(j["saved"], true);
     EXPECT_EQ(j["won"], true);
     EXPECT_EQ(j["rewards"], nlohmann::json(r.rewards));
