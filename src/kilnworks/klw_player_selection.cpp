@@ -87,7 +87,7 @@ void KLW_PlayerSelection::InitializePlayers() {
 bool KLW_PlayerSelection::ClampCurrentPlayer() {
     const int32_t count = static_cast<int32_t>(Players.size());
     if (count > 0 && currentPlayer >= 0 && currentPlayer < count) return true;
-    SharedUtils::ShowError_KLW(kNoPlayers);
+    SharedUtils::Log(kNoPlayers, SharedUtils::MessageSource::KLW, SharedUtils::MessageTypes::Error);
     currentPlayer = count > 0 ? std::clamp(currentPlayer, 0, count - 1) : 0;
     return count > 0;
 }
