@@ -64,6 +64,30 @@ TEST_F(AutoplayTest, AWholeRaceOnThePackagedCourseFinishesWithinTheCountdown) {
     EXPECT_EQ(r.ToJson().find('\n'), std::string::npos);
 }
 
+// The game from its splash as a person plays it: the menu's race mode, the first level, the open
+// pilot, the loading scene, the race won, and the end panel's next through the loading scene to
+// the second level's race, which is up.
+TEST_F(AutoplayTest, TheWholeGameFromTheSplashToTheSecondRacesStart) {
+    app::RegisterGameTemplates();
+    SceneManager::LoadScene("SplashScreen");
+    app::UseAutopilot();
+    const app::RaceResult r = app::PlayGame(world(), 900);
+    EXPECT_EQ(r.screens, (std::vector<std::string>{"SplashScreen", "MainMenu", "LevelSelection",
+                                                   "PlayerSelection", "LoadingScreen", "GamePlay",
+                                                   "LoadingScreen", "GamePlay"}));
+    EXPECT_TRUE(r.won);
+    EXPECT_TRUE(r.saved);
+    EXPECT_NE(TheGameManager::Instance(), nullptr);
+    auto& gm = ZelvikGames::Kilnworks::GameManager::Instance();
+    EXPECT_EQ(gm.CurrentLevel, 2);
+    EXPECT_EQ(gm.CurrentPlayer, 1);
+    EXPECT_TRUE(gm.RaceModeOn);
+    EXPECT_EQ(SaveData::Instance->Level, 2);
+    EXPECT_LT(r.simulatedSeconds, 900);
+    const auto j = nlohmann::json::parse(r.ToJson());
+    EXPECT_EQ(j["screens"], nlohmann::json(r.screens));
+}
+
 // A course of another shape: a wall straight across the line between two rings, a ring to the
 // side and one back behind the start.
 CourseData OwnCourse() {
