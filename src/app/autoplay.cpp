@@ -198,7 +198,7 @@ RaceResult FlyRace(World& world, double limitSeconds) {
 
 namespace app {
 
-RaceResult PlayGame(World& world, double limitSeconds) {
+RaceResult PlayGame(World& world, double limitSeconds, bool takeEndPanel) {
     const double start = Time::unscaledTime();
     auto over = [&] {
         return Time::unscaledTime() - start >= limitSeconds || world.QuitRequested();
@@ -228,7 +228,8 @@ RaceResult PlayGame(World& world, double limitSeconds) {
     log.Note();
     // The end panel's way on: next after a win, the menu after a loss; then the screen it leads
     // to, past the loading scene, and a race there only once it is up.
-    if (KLW_GameController* gc = FindObjectOfType<KLW_GameController>(); gc && r.ended) {
+    KLW_GameController* gc = takeEndPanel ? FindObjectOfType<KLW_GameController>() : nullptr;
+    if (gc && r.ended) {
         const bool next = Shown(gc->Interface.LevelComplete);
         Handle<GameObject> panel = next                                ? gc->Interface.LevelComplete
                                    : Shown(gc->Interface.GameComplete) ? gc->Interface.GameComplete

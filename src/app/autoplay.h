@@ -50,6 +50,7 @@ RaceResult FlyRace(engine::World& world, double limitSeconds);
 // pilot selection's fly; then flies the race, takes the end panel's next (or, after a loss, its
 // menu button) and stops once the scene that button leads to has come up, or once
 // `limitSeconds` of simulated (unscaled) time have passed. The result lists the scenes passed.
-RaceResult PlayGame(engine::World& world, double limitSeconds);
+// Without `takeEndPanel` it stops at the end panel.
+RaceResult PlayGame(engine::World& world, double limitSeconds, bool takeEndPanel = true);
 
 }  // namespace app
