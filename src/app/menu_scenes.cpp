@@ -262,8 +262,7 @@ std::vector<std::string> LevelDescriptions() {
     std::vector<std::string> info;
     for (int k = 1; k <= kLevelButtons; ++k)
         info.push_back("Level " + std::to_string(k) +
-                       ": the Skyline Canyon rings against the clock. Finish in the top 3 to "
-                       "open the next level.");
+                       ": Skyline Canyon against the clock. Finish in the top 3!");
     return info;
 }
 
@@ -311,13 +310,13 @@ const std::array<Pilot, 3>& Pilots() {
     static const std::array<Pilot, 3> pilots{{
         {"Ember", "", {60, 55, 75}, ItemPurchaseTypes::None, 0, 0},
         {"Cobalt",
-         "Reach level 5 to fly Cobalt.",
+         "Cobalt opens at level 5.",
          {75, 70, 60},
          ItemPurchaseTypes::LevelBased,
          0,
          kLevelPilotLevel},
         {"Aurum",
-         "Buy Aurum's golden suit for 500 coins.",
+         "Aurum's gold suit is for sale.",
          {90, 85, 80},
          ItemPurchaseTypes::VirtualItem,
          kBoughtPilotPrice,
@@ -428,10 +427,10 @@ void BuildSelectionUi(Transform* ui, KLW_PlayerSelection* s) {
     refs.PurchaseButton_Virtual = buy;
 
     refs.PreviousPlayer =
-        Bound(MakeButton(kPreviousPilotButton, ui, {0.5f, 0.5f}, {-330, 0}, {130, 170}, "<", 90), s,
+        Bound(MakeButton(kPreviousPilotButton, ui, {0.5f, 0.5f}, {-260, 0}, {130, 170}, "<", 90), s,
               &KLW_PlayerSelection::SelectPrevious);
     refs.NextPlayer =
-        Bound(MakeButton(kNextPilotButton, ui, {0.5f, 0.5f}, {330, 0}, {130, 170}, ">", 90), s,
+        Bound(MakeButton(kNextPilotButton, ui, {0.5f, 0.5f}, {260, 0}, {130, 170}, ">", 90), s,
               &KLW_PlayerSelection::SelectNext);
     refs.PlayLevel =
         Bound(MakeButton(kPlayLevelButton, ui, {0.5f, 0}, {0, 50}, {480, 140}, "FLY", 72, kAccent),
