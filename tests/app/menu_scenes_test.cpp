@@ -295,9 +295,13 @@ TEST_F(ScreensTest, LevelLocksAndFirstSelection) {
             // More playable levels than descriptions: the notice instead of a description.
             if (c.playable <= 12) EXPECT_EQ(s->InfoText->text, s->LevelInfo[c.selected - 1]);
         }
-        EXPECT_EQ(log.Contains("Kilnworks: LevelInfo text string must be equal to the number of "
-                               "levels defined."),
-                  c.playable > 12);
+        // Once for each button's selection during the set-up and once for the first selection.
+        int notices = 0;
+        for (const LogLine& line : log.Lines())
+            notices += line.message ==
+                       "Kilnworks: LevelInfo text string must be equal to the number of levels "
+                       "defined.";
+        EXPECT_EQ(notices, c.playable > 12 ? 13 : 0);
         EXPECT_EQ(log.Contains("Kilnworks: The first level 20 is past the last level button 12"),
                   c.playable > 12);
     }
