@@ -60,6 +60,40 @@ void BM_AutopilotRace(benchmark::State& state) {
 }
 BENCHMARK(BM_AutopilotRace)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The start of a run as main makes it, headless: the splash scene with the kit's start-up (its
+// project request refused by a closed loopback port) until the main menu is the active scene.
+void BM_SplashToMenu(benchmark::State& state) {
+    const auto dataDir = std::filesystem::temp_directory_path() / "skyrunner-splash-bench";
+    double wall = 0, simulated = 0;
+    int runs = 0;
+    bool reached = true;
+    for (auto _ : state) {
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        ZelvikGames::Kilnworks::SaveData::Instance.reset();
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            World world(std::make_unique<VirtualClock>(1.0 / 60.0));
+            world.app().persistentDataPath = dataDir.string();
+            app::RegisterGameScenes();
+            app::RegisterGameTemplates();
+            SceneManager::LoadScene("SplashScreen");
+            reached &= world.RunUntil(
+                [] { return SceneManager::GetActiveScene().name() == "MainMenu"; }, 60 * 20);
+            simulated += Time::unscaledTime();
+            world.Quit();
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ++runs;
+    }
+    ZelvikGames::Kilnworks::SaveData::Instance.reset();
+    state.counters["wall_ms"] = wall / runs * 1000.0;
+    std::printf(
+        "headless splash to the main menu: %.2f s simulated in %.1f ms wall (mean of %d)%s\n",
+        simulated / runs, wall / runs * 1000.0, runs, reached ? "" : "; the menu was not reached");
+}
+BENCHMARK(BM_SplashToMenu)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
 BENCHMARK_MAIN();

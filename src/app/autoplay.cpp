@@ -28,8 +28,8 @@ using ZelvikGames::Kilnworks::KLW_SaveSystem;
 using ZelvikGames::Kilnworks::SaveData;
 
 namespace {
-// Frames allowed for the scene to come up.
-constexpr int kSceneFrames = 600;
+// Frames allowed for the race to come up, from the splash and its faded scene changes.
+constexpr int kSceneFrames = 1200;
 
 // Game seconds the end routine takes from the win panel to its rewards panel.
 constexpr double kRewardsWait = 2.0;

@@ -1,67 +1,139 @@
 #include "app/game_scenes.h"
 
-#include <functional>
-#include <string>
-
 #include "app/menu_scenes.h"
 #include "engine/engine.h"
-#include "kilnworks/fade_system.h"
-#include "kilnworks/game_manager.h"
+#include "engine/ui/ui.h"
 #include "kilnworks/generic_enums.h"
 #include "kilnworks/kit_templates.h"
+#include "kilnworks/klw_game_settings.h"
+#include "kilnworks/klw_initializer.h"
+#include "kilnworks/klw_loading_screen.h"
 #include "kilnworks/klw_notification_manager.h"
+#include "kilnworks/klw_splash_screen.h"
 
 namespace app {
 
 using namespace engine;
-using ZelvikGames::Kilnworks::FadeSystem;
-using ZelvikGames::Kilnworks::GameManager;
+using namespace ZelvikGames::Kilnworks;
 using ZelvikInteractive::Kilnworks::Generic::Scenes;
 
 namespace {
 
-// Moves on through the fade system a few game seconds after its scene came up: the splash to
-// the menu, the loading scene to the scene it was asked for.
-class MoveOnAfter : public Component {
-  public:
-    float seconds = 3.0f;
-    std::function<std::string()> target;
+// A full-screen canvas with the brand logo in the middle.
+RawImage* BuildSplashView() {
+    GameObject* canvas = GameObject::Create("SplashCanvas");
+    canvas->AddComponent<Canvas>();
+    RectTransform::Require(*canvas).Stretch();
+    GameObject* background = GameObject::Create("Background");
+    background->transform().SetParent(&canvas->transform(), false);
+    RectTransform::Require(*background).Stretch();
+    background->AddComponent<Image>([](Image& i) {
+        i.color = {0.06f, 0.08f, 0.12f, 1.0f};
+        i.raycastTarget = false;
+    });
+    GameObject* logo = GameObject::Create("BrandLogo");
+    logo->transform().SetParent(&canvas->transform(), false);
+    RectTransform::Require(*logo).sizeDelta = {320.0f, 320.0f};
+    return logo->AddComponent<RawImage>([](RawImage& r) { r.raycastTarget = false; });
+}
 
-    void Start() override {
-        Invoke(
-            "MoveOn",
-            [this] {
-                if (FadeSystem* fade = SingletonPersistent<FadeSystem>::Instance())
-                    fade->LoadScene(target());
-            },
-            seconds);
-    }
-};
+void BuildInitializer() {
+    GameObject::Create("KLW_Initializer")->AddComponent<KLW_Initializer>();
+}
 
-void MoveOn(const std::string& name, std::function<std::string()> target) {
-    GameObject::Create(name)->AddComponent<MoveOnAfter>(
-        [&](MoveOnAfter& m) { m.target = std::move(target); });
+void BuildSplashController(RawImage* logo) {
+    GameObject::Create("SplashScreen")->AddComponent<KLW_SplashScreen>([&](KLW_SplashScreen& s) {
+        s.NextScene = Scenes::MainMenu;
+        s.WaitTime = 3.0f;
+        s.BrandLogo = logo;
+    });
+}
+
+// The first scene: the splash with its logo, and the run-wide objects made here once.
+void BuildSplashScreen() {
+    RawImage* logo = BuildSplashView();
+    BuildSoundController();
+    BuildNotificationManager();
+    Resources::Instantiate(KLW_GameSettings::kTemplate);
+    BuildInitializer();
+    BuildSplashController(logo);
+}
+
+// The loading scene: a bar that fills from the left, a hidden icon, and the controller that
+// loads the screen's target behind them.
+void BuildLoadingScreen() {
+    GameObject* canvas = GameObject::Create("LoadingCanvas");
+    canvas->AddComponent<Canvas>();
+    RectTransform::Require(*canvas).Stretch();
+    GameObject* background = GameObject::Create("Background");
+    background->transform().SetParent(&canvas->transform(), false);
+    RectTransform::Require(*background).Stretch();
+    background->AddComponent<Image>([](Image& i) {
+        i.color = {0.06f, 0.08f, 0.12f, 1.0f};
+        i.raycastTarget = false;
+    });
+    GameObject* label = GameObject::Create("LoadingText");
+    label->transform().SetParent(&canvas->transform(), false);
+    RectTransform& labelRect = RectTransform::Require(*label);
+    labelRect.anchoredPosition = {0.0f, 80.0f};
+    labelRect.sizeDelta = {800.0f, 80.0f};
+    label->AddComponent<Text>([](Text& t) {
+        t.text = "Loading...";
+        t.fontSize = 48;
+        t.alignment = Text::Alignment::Center;
+        t.color = {1.0f, 1.0f, 1.0f, 1.0f};
+        t.raycastTarget = false;
+    });
+
+    GameObject* bar = GameObject::Create("LoadingBar");
+    bar->transform().SetParent(&canvas->transform(), false);
+    RectTransform& barRect = RectTransform::Require(*bar);
+    barRect.anchoredPosition = {0.0f, -40.0f};
+    barRect.sizeDelta = {900.0f, 40.0f};
+    bar->AddComponent<Image>([](Image& i) {
+        i.color = {0.25f, 0.29f, 0.38f, 1.0f};
+        i.raycastTarget = false;
+    });
+    GameObject* fill = GameObject::Create("LoadingBarFill");
+    fill->transform().SetParent(&bar->transform(), false);
+    RectTransform::Require(*fill).Stretch();
+    Image* fillImage = fill->AddComponent<Image>([](Image& i) {
+        i.type = Image::Type::Filled;
+        i.color = {0.20f, 0.66f, 0.95f, 1.0f};
+        i.raycastTarget = false;
+    });
+
+    GameObject* icon = GameObject::Create("LoadingIcon");
+    icon->transform().SetParent(&canvas->transform(), false);
+    RectTransform& iconRect = RectTransform::Require(*icon);
+    iconRect.anchoredPosition = {0.0f, -60.0f};
+    iconRect.sizeDelta = {96.0f, 96.0f};
+    icon->AddComponent<Image>([](Image& i) {
+        i.color = {0.20f, 0.66f, 0.95f, 1.0f};
+        i.raycastTarget = false;
+    });
+
+    GameObject::Create("LoadingScreen")->AddComponent<KLW_LoadingScreen>([&](KLW_LoadingScreen& l) {
+        l.DelayTime = 3.0f;
+        l.LoadingType = KLW_LoadingScreen::LoadingTypes::Bar;
+        l.LoadingBar = bar;
+        l.LoadingBarFill = fillImage;
+        l.LoadingIcon = icon;
+    });
 }
 
 }  // namespace
 
 void RegisterGameScenes() {
-    SceneManager::Register(ToString(Scenes::SplashScreen), [] {
-        ZelvikGames::Kilnworks::BuildSoundController();
-        ZelvikGames::Kilnworks::BuildNotificationManager();
-        GameManager::Instance().InitializeGame();
-        MoveOn("Splash", [] { return ToString(Scenes::MainMenu); });
-    });
-    SceneManager::Register(ToString(Scenes::LoadingScreen), [] {
-        MoveOn("Loading", [] { return ToString(GameManager::Instance().NextSceneToLoad); });
-    });
+    SceneManager::Register(ToString(Scenes::SplashScreen), BuildSplashScreen);
+    SceneManager::Register(ToString(Scenes::LoadingScreen), BuildLoadingScreen);
     // The race registers itself over this empty one.
     SceneManager::Register(ToString(Scenes::GamePlay), [] {});
     RegisterMenuScenes();
 }
 
 void RegisterGameTemplates() {
-    ZelvikGames::Kilnworks::RegisterKitTemplates();
+    RegisterKitTemplates();
 }
 
 }  // namespace app

@@ -24,6 +24,7 @@
 #include "engine/engine.h"
 #include "kilnworks/generic_enums.h"
 #include "sdk/stand_in.h"
+#include "shared/shared_base_classes.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ struct Options {
     bool autoplay = false;
     std::string sdkConfig;
     std::optional<uint64_t> seed;
+    std::string backendUrl;
 };
 
 // The scenes a person may start in, as registered by SetUp.
@@ -136,6 +138,7 @@ std::string SecondsText(double s) {
 
 void SetUp(engine::World& world, const Options& o) {
     auto& app = world.app();
+    app.version = SKYRUNNER_VERSION;
     app.headless = o.headless;
     app.device = o.device;
     if (!o.dataDir.empty()) app.persistentDataPath = o.dataDir;
@@ -152,6 +155,12 @@ void SetUp(engine::World& world, const Options& o) {
     standIns.LoadPackaged();
     if (!o.sdkConfig.empty()) standIns.LoadFile(o.sdkConfig);
     if (o.seed) standIns.SetSeed(*o.seed);
+    // The backend's base address: the option, else the environment, else the built-in one.
+    using ZelvikGames::Shared::SharedConstants;
+    if (!o.backendUrl.empty())
+        SharedConstants::CORE_URL = o.backendUrl;
+    else if (const char* env = std::getenv("SKYRUNNER_BACKEND_URL"); env && *env)
+        SharedConstants::CORE_URL = env;
 }
 
 std::string StartSceneName() {
@@ -303,6 +312,10 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", o.seed, "Seed of the stand-ins' random outcomes")
         ->check(SeedNumber())
         ->type_name("N");
+    cli.add_option("--backend-url", o.backendUrl,
+                   "Base address of the backend (default: $SKYRUNNER_BACKEND_URL, else " +
+                       ZelvikGames::Shared::SharedConstants::CORE_URL + ")")
+        ->type_name("URL");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

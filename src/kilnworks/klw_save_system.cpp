@@ -192,6 +192,18 @@ char16_t KeyUnit(int32_t key) {
     return static_cast<char16_t>(static_cast<uint32_t>(key) & 0xFFFF);
 }
 
+// The engine's exact-case reader, except that a null players list reads as an empty one (older
+// saves wrote null for a list never filled) instead of failing the whole record.
+engine::JsonResult ReadSaveText(std::string_view text, SaveData& data) {
+    engine::JsonResult r = engine::Json::Read(text, data);
+    if (r) return r;
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    auto players = j.is_object() ? j.find("PlayersData") : j.end();
+    if (!j.is_object() || players == j.end() || !players->is_null()) return r;
+    *players = nlohmann::json::array();
+    return engine::Json::ReadTree(j, data);
+}
+
 }  // namespace
 
 std::string KLW_SaveSystem::GetSavePath() {
@@ -237,7 +249,7 @@ engine::JsonResult KLW_SaveSystem::DecodeSaveFile(std::string_view bytes, SaveDa
     SaveData copy = data;
     if (!save_detail::TryReadFast(json.data.get(), json.size, json.capacity, copy)) {
         copy = data;
-        r = engine::Json::Read(json.view(), copy);
+        r = ReadSaveText(json.view(), copy);
         if (!r) return r;
     }
     copy.ClampToValidRanges();
@@ -293,7 +305,7 @@ void KLW_SaveSystem::SetLegacyFileAside(const std::string& legacyPath) {
 // True when the legacy file was read and taken over (converted or kept for the next run).
 bool KLW_SaveSystem::ConvertLegacyFile(const std::string& legacyPath, const std::string& text) {
     SaveData copy = *SaveData::Instance;
-    if (const engine::JsonResult r = engine::Json::Read(text, copy); !r) {
+    if (const engine::JsonResult r = ReadSaveText(text, copy); !r) {
         // Set aside like a damaged save file; a save file beside it is then read as usual.
         std::string error;
         if (const auto aside =

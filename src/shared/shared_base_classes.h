@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/io/json_record.h"
@@ -134,6 +135,16 @@ class SharedConstants {
     static constexpr const char* ADD_REVIEW = "/review/add";
     static constexpr const char* GET_ADS_CONFIG = "/tw/configs";
     static std::string GET_SKADNETWORK_IDS() { return TOOLS_URL + "/SKAdNetworkIds.txt"; }
+    // CORE_URL followed by `path`, with exactly one "/" between them whatever either brings.
+    static std::string CoreUrlOf(std::string_view path) {
+        std::string_view base = CORE_URL;
+        while (!base.empty() && base.back() == '/') base.remove_suffix(1);
+        while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+        std::string url(base);
+        url += '/';
+        url += path;
+        return url;
+    }
 };
 
 }  // namespace ZelvikGames::Shared

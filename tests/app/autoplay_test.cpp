@@ -150,7 +150,7 @@ TEST_F(AutoplayTest, ARaceStillRunningAtTheLimitHasNotEnded) {
 }
 
 TEST_F(AutoplayTest, WithoutARaceThereIsNothingToFly) {
-    app::RaceResult r = Fly("MainMenu", 3);
+    app::RaceResult r = Fly("LevelSelection", 3);
     EXPECT_FALSE(r.ended);
     EXPECT_TRUE(log.Contains("Autoplay: no race with a player racer in the scene"));
 }

@@ -293,7 +293,9 @@ TEST_F(ScreensTest, LevelLocksAndFirstSelection) {
             EXPECT_EQ(s->HighlightState->transform().parent(),
                       &s->LevelButtons[c.selected - 1]->transform());
             // More playable levels than descriptions: the notice instead of a description.
-            if (c.playable <= 12) EXPECT_EQ(s->InfoText->text, s->LevelInfo[c.selected - 1]);
+            if (c.playable <= 12) {
+                EXPECT_EQ(s->InfoText->text, s->LevelInfo[c.selected - 1]);
+            }
         }
         // Once for each button's selection during the set-up and once for the first selection.
         int notices = 0;

@@ -19,18 +19,24 @@ using GameProcessTest = WorldTest;
 
 }  // namespace
 
-// A headless run never loads what only a window, a sound device, a media decoder or the network
-// needs: those come with their first use. The race uses none of them; the splash reads the game's
-// sound clips, whose lengths need no media decoder.
+// A headless run never loads what only a window, a sound device or a media decoder needs: those
+// come with their first use. The race uses none of them; the splash reads the game's sound clips,
+// whose lengths need no media decoder. The network library comes with the start-up's project
+// request, so only a race started on its own goes without it.
 TEST_F(GameProcessTest, HeadlessRunsMapNoWindowSoundDeviceMediaOrNetworkLibrary) {
     struct Case {
         const char* name;
         std::vector<std::string> args;
         const char* printed;  // a line the run prints when it did its work
+        bool network;         // the run starts at the splash, which asks the backend
     };
     const Case cases[] = {
-        {"race", {"--headless", "--autoplay"}, "\"finished\":true"},
-        {"splash", {"--headless", "--scene", "SplashScreen", "--frames", "30"}, "ran 30 frames"},
+        {"race", {"--headless", "--autoplay", "--scene", "GamePlay"}, "\"finished\":true", false},
+        {"whole run", {"--headless", "--autoplay"}, "\"finished\":true", true},
+        {"splash",
+         {"--headless", "--scene", "SplashScreen", "--frames", "30"},
+         "ran 30 frames",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,10 +55,12 @@ TEST_F(GameProcessTest, HeadlessRunsMapNoWindowSoundDeviceMediaOrNetworkLibrary)
         EXPECT_TRUE(std::any_of(loaded.begin(), loaded.end(), [](const std::string& f) {
             return f.find("libBulletDynamics") != std::string::npos;
         }));
-        for (const char* unwanted :
-             {"libSDL2", "libepoxy", "libGL", "libavformat", "libavcodec", "libswscale", "libcurl",
-              "libsky_audio", "libsky_media", "skyrunner_front_end"})
+        std::vector<std::string> unwanted = {"libSDL2",      "libepoxy",     "libGL",
+                                             "libavformat",  "libavcodec",   "libswscale",
+                                             "libsky_audio", "libsky_media", "skyrunner_front_end"};
+        if (!c.network) unwanted.push_back("libcurl");
+        for (const std::string& name : unwanted)
             for (const std::string& file : loaded)
-                EXPECT_EQ(file.find(unwanted), std::string::npos) << file << " was loaded";
+                EXPECT_EQ(file.find(name), std::string::npos) << file << " was loaded";
     }
 }

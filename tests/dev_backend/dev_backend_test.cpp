@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 namespace {
@@ -20,14 +22,19 @@ constexpr const char* kSignature = "sig-secret";
 // packaged ones.
 class DevBackendTest : public ::testing::Test {
   protected:
+    DevBackendTest()
+        : dir_(fs::temp_directory_path() / ("dev_backend_test_" + std::to_string(::getpid()))) {
+        fs::create_directories(dir_);
+    }
+
     void Start(devbackend::Faults faults = {}) {
-        dir_ = fs::temp_directory_path() / ("dev_backend_test_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         std::ofstream(dir_ / "settings.json")
             << nlohmann::json{{"ProjectID", 7}, {"UserSignature", kSignature}};
         devbackend::Options options;
         options.Records = fs::path(std::getenv("SKYRUNNER_ASSETS")) / "dev-backend";
         options.Settings = dir_ / "settings.json";
+        options.Media = media_;
         options.Fault = faults;
         options.Log = [this](const std::string& line) {
             std::lock_guard lock(logMutex_);
@@ -59,22 +66,78 @@ class DevBackendTest : public ::testing::Test {
     }
 
     fs::path dir_;
+    fs::path media_;  // the packaged records' media folder unless a test sets one
     std::unique_ptr<devbackend::DevBackend> backend_;
     int port_ = 0;
     std::mutex logMutex_;
     std::vector<std::string> log_;
 };
 
-TEST_F(DevBackendTest, ServesTheSampleRecordForEachStore) {
+// Each store has a whole record of its own: the six switches, every placement, the three stores'
+// ad configs with every id key and a remote ad-timing text, and two campaigns whose clips this
+// server serves itself.
+TEST_F(DevBackendTest, ServesAWholeRecordForEachStoreWithItsCampaignClips) {
+    media_ = dir_ / "media";
+    fs::create_directories(media_);
+    std::ofstream(media_ / "campaign_canyon_drift.mp4") << "clip-a";
+    std::ofstream(media_ / "campaign_harbor_hopper.mp4") << "clip-b";
     Start();
-    const auto packaged = nlohmann::json::parse(std::ifstream(
-        fs::path(std::getenv("SKYRUNNER_ASSETS")) / "dev-backend" / "SampleProject.json"));
+    const std::string self = "http://127.0.0.1:" + std::to_string(port_) + "/";
     for (const char* store : {"Google", "Apple", "Amazon", "UDP"}) {
         SCOPED_TRACE(store);
         auto res = Get(std::string("?pid=7&platform=") + store + "&version=1.0.0");
         ASSERT_TRUE(res);
-        EXPECT_EQ(res->status, 200);
-        EXPECT_EQ(nlohmann::json::parse(res->body), packaged);
+        ASSERT_EQ(res->status, 200);
+        const auto record = nlohmann::json::parse(res->body);
+        EXPECT_EQ(record.at("ProjectConfig").size(), 6u);
+        EXPECT_EQ(record.at("AdPlacements").size(), 16u);
+        std::set<std::string> platforms;
+        for (const auto& config : record.at("AdConfigs")) {
+            platforms.insert(config.at("Platform").get<std::string>());
+            EXPECT_EQ(config.at("AdIds").size(), 22u);
+            for (const auto& [key, id] : config.at("AdIds").items())
+                EXPECT_FALSE(id.get<std::string>().empty()) << key;
+            const auto& data = config.at("ConfigData");
+            EXPECT_GT(data.at("AdTimer").get<double>(), 0);
+            EXPECT_TRUE(nlohmann::json::parse(data.at("RemoteConfig").get<std::string>())
+                            .contains("GameplayAdInterval"));
+        }
+        EXPECT_EQ(platforms, (std::set<std::string>{"Google", "Apple", "Amazon"}));
+        const auto& campaigns = record.at("CampaignsData");
+        ASSERT_EQ(campaigns.size(), 2u);
+        for (const auto& c : campaigns) {
+            const std::string url = c.at("VideoURL");
+            ASSERT_EQ(url.rfind(self, 0), 0u) << url;
+            httplib::Client client("127.0.0.1", port_);
+            auto clip = client.Get(url.substr(self.size() - 1).c_str());
+            ASSERT_TRUE(clip);
+            EXPECT_EQ(clip->status, 200);
+            EXPECT_EQ(clip->body.rfind("clip-", 0), 0u);
+        }
+    }
+    httplib::Client client("127.0.0.1", port_);
+    for (const char* path :
+         {"/media/none.mp4", "/media/..%2Fsettings.json", "/media/settings.json"}) {
+        auto res = client.Get(path);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 404) << path;
+    }
+}
+
+// The clips the packaged records link to are the ones scripts/setup makes.
+TEST_F(DevBackendTest, ThePackagedRecordsLinkToTheClipsThatSetupMakes) {
+    const fs::path records = fs::path(std::getenv("SKYRUNNER_ASSETS")) / "dev-backend";
+    std::ifstream setup(fs::path(SKY_SOURCE_DIR) / "scripts" / "setup");
+    const std::string script((std::istreambuf_iterator<char>(setup)), {});
+    for (const char* store : {"Google", "Apple", "Amazon", "UDP"}) {
+        const auto record = nlohmann::json::parse(
+            std::ifstream(records / (std::string("SampleProject_") + store + ".json")));
+        for (const auto& c : record.at("CampaignsData")) {
+            const std::string url = c.at("VideoURL");
+            const std::string name = url.substr(url.rfind('/') + 1);
+            EXPECT_NE(script.find(name.substr(0, name.size() - 4) + ":"), std::string::npos)
+                << name;
+        }
     }
 }
 

@@ -109,14 +109,21 @@ std::string PlainScramble(std::string_view json) {
     return *ToUtf8(KLW_SaveSystem::EncryptDecryptData(units.value_or(u"")), true);
 }
 
-// A file's record, the plain way: unscramble, then the engine's reader into a copy of `start`.
+// A file's record, the plain way: unscramble, then the engine's reader into a copy of `start`; a
+// null players list reads as an empty one.
 std::optional<SaveData> PlainDecode(std::string_view bytes, const SaveData& start) {
     const auto units = ToUnits(bytes, true);
     if (!units) return std::nullopt;
     const auto json = ToUtf8(KLW_SaveSystem::EncryptDecryptData(*units), false);
     if (!json) return std::nullopt;
     SaveData rec = start;
-    if (!engine::Json::Read(*json, rec)) return std::nullopt;
+    if (!engine::Json::Read(*json, rec)) {
+        nlohmann::json j = nlohmann::json::parse(*json, nullptr, false);
+        if (!j.is_object() || !j.contains("PlayersData") || !j["PlayersData"].is_null())
+            return std::nullopt;
+        j["PlayersData"] = nlohmann::json::array();
+        if (!engine::Json::ReadTree(j, rec)) return std::nullopt;
+    }
     rec.ClampToValidRanges();
     return rec;
 }

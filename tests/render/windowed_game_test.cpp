@@ -13,7 +13,7 @@
 
 using WindowedGameTest = WorldTest;
 
-// The game started windowed on its race scene loads its front end on the way and draws the race: the screenshot is
+// The game started windowed loads its front end on the way and draws the race: the screenshot is
 // the race's picture, not an empty or single-coloured frame.
 TEST_F(WindowedGameTest, ScreenshotRunDrawsTheRaceThroughTheLoadedFrontEnd) {
     Xvfb xvfb;
@@ -21,8 +21,8 @@ TEST_F(WindowedGameTest, ScreenshotRunDrawsTheRaceThroughTheLoadedFrontEnd) {
     const std::string png = (dataDir / "race.png").string();
     const ProgramRun run = RunProgram(
         SKYRUNNER_BIN,
-        {"--screenshot", png, "--frames", "30", "--data-dir", (dataDir / "save").string(),
-         "--scene", "GamePlay"},
+        {"--screenshot", png, "--frames", "30", "--scene", "GamePlay", "--data-dir",
+         (dataDir / "save").string()},
         // As for the other windowed tests, the GL driver's own leaks are not ours to check.
         {"LIBGL_ALWAYS_SOFTWARE=1", "SDL_AUDIODRIVER=dummy",
          "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},

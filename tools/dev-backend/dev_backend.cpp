@@ -40,6 +40,16 @@ bool KnownStore(const std::string& platform) {
     return false;
 }
 
+// Every "{{BACKEND}}" in a record becomes this server's address, so campaign links point here.
+std::string WithBaseUrl(std::string text, const std::string& base) {
+    static const std::string kMark = "{{BACKEND}}";
+    for (size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at)) {
+        text.replace(at, kMark.size(), base);
+        at += base.size();
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string EscapeForLog(const std::string& text) {
@@ -124,7 +134,18 @@ int DevBackend::Start(int port) {
         if (!std::filesystem::exists(file)) {
             file = options_.Records / "SampleProject.json";
         }
-        res.set_content(ReadFile(file), "application/json");
+        res.set_content(WithBaseUrl(ReadFile(file), baseUrl_), "application/json");
+    });
+    // Campaign clips by plain file name; nothing outside the media folder is reachable.
+    server_->Get(R"(/media/([A-Za-z0-9_\-]+\.mp4))", [this](const httplib::Request& req,
+                                                            httplib::Response& res) {
+        const auto folder = options_.Media.empty() ? options_.Records / "media" : options_.Media;
+        const auto file = folder / req.matches[1].str();
+        if (!std::filesystem::is_regular_file(file)) {
+            Detail(res, 404, "Unknown clip: " + req.matches[1].str());
+            return;
+        }
+        res.set_content(ReadFile(file), "video/mp4");
     });
 
     const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
@@ -132,7 +153,12 @@ int DevBackend::Start(int port) {
     if (bound < 0) {
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
     }
+    baseUrl_ = "http://127.0.0.1:" + std::to_string(bound);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop() before the listener runs would be lost and leave Stop() joining for ever.
+    while (!server_->is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return bound;
 }
 

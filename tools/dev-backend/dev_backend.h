@@ -28,6 +28,7 @@ struct Faults {
 struct Options {
     std::filesystem::path Records;   // folder of the sample records
     std::filesystem::path Settings;  // the packaged kit settings: project id and signature
+    std::filesystem::path Media;     // campaign clips served under /media/; default Records/media
     Faults Fault;
     std::function<void(const std::string&)> Log;  // one line per request; stderr when unset
 };
@@ -52,6 +53,7 @@ class DevBackend {
 
     Options options_;
     int projectId_ = -1;
+    std::string baseUrl_;  // this server's own address, put into the records' media links
     std::string signature_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;

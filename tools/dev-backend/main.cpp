@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     app.add_option("--settings", options.Settings, "the packaged kit settings")
         ->check(CLI::ExistingFile);
+    app.add_option("--media", options.Media,
+                   "folder of the campaign clips (default: records/media)")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--fail-first", options.Fault.FailFirst, "answer 500 to the first N requests")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--stall", options.Fault.StallSeconds, "seconds to wait before each answer")

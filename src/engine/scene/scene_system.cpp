@@ -1,5 +1,6 @@
 #include "engine/scene/scene_system.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/guard.h"
@@ -40,13 +41,13 @@ void SceneSystem::OnSceneLoads() {
     const int frame = World::Current().time().frameCount;
     for (auto& req : requests) {
         if (req.op) {
-            // Async: reaches 0.9 the frame after the request, then waits for activation.
-            if (req.requestedFrame == frame) {
-                pending_.push_back(std::move(req));
-                continue;
-            }
-            req.op->progress_ = 0.9f;
-            if (!req.op->allowSceneActivation) {
+            // Async: reaches 0.9 (ready) the frame after the request unless a script says
+            // otherwise, then waits for activation.
+            const int frames = frame - req.requestedFrame;
+            float progress = frames > 0 ? 0.9f : 0.0f;
+            if (asyncProgress_) progress = std::clamp(asyncProgress_(req.name, frames), 0.0f, 0.9f);
+            req.op->progress_ = std::max(req.op->progress_, progress);
+            if (req.op->progress_ < 0.9f || !req.op->allowSceneActivation) {
                 pending_.push_back(std::move(req));
                 continue;
             }

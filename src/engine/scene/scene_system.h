@@ -31,6 +31,12 @@ class SceneSystem : public WorldSystem {
     // an unknown handle.
     bool SetActive(int handle);
 
+    // Progress of a background load by scene name and frames since it was asked for; what it
+    // gives is kept within 0..0.9 and the load is ready to activate at 0.9. Unset, a load is
+    // ready the frame after the request. Tests and benchmarks script slow loads with it.
+    using AsyncProgress = std::function<float(const std::string& scene, int frames)>;
+    void SetAsyncProgress(AsyncProgress progress) { asyncProgress_ = std::move(progress); }
+
     Event<Scene, LoadSceneMode> sceneLoaded;
     Event<Scene, Scene> activeSceneChanged;  // old, new
     Event<Scene> sceneUnloaded;
@@ -51,6 +57,7 @@ class SceneSystem : public WorldSystem {
     std::unordered_map<std::string, Builder> builders_;
     std::vector<std::string> order_;
     std::vector<Pending> pending_;
+    AsyncProgress asyncProgress_;
 };
 
 }  // namespace engine

@@ -1,5 +1,10 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene_system.h"
 #include "test_world.h"
 
 using namespace engine;
@@ -79,6 +84,32 @@ TEST_F(SceneTest, AsyncLoadHoldsAtNinetyPercentUntilActivationAllowed) {
     EXPECT_TRUE(op->isDone());
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(completed, 1);
+    EXPECT_NE(GameObject::Find("Second Scenery"), nullptr);
+}
+
+// A scripted load: the progress follows the script, kept within 0..0.9 and never going back, and
+// the scene comes only once the load is ready, the frame after the request at the earliest.
+TEST_F(SceneTest, AScriptedAsyncLoadFollowsItsProgressAndActivatesOnlyWhenReady) {
+    std::vector<int> asked;
+    SceneSystem::current().SetAsyncProgress([&](const std::string& scene, int frames) {
+        EXPECT_EQ(scene, "Second");
+        asked.push_back(frames);
+        // Frames since the request; a request made between frames is one frame old at the
+        // next scene-load slot.
+        const float script[] = {0.0f, -1.0f, 0.3f, 0.1f, 0.6f, 5.0f};
+        return script[std::min(frames, 5)];
+    });
+    auto op = SceneManager::LoadSceneAsync("Second");
+    std::vector<float> seen;
+    bool sceneEarly = false;
+    while (!op->isDone() && seen.size() < 10) {
+        RunFrames(1);
+        seen.push_back(op->progress());
+        sceneEarly |= !op->isDone() && GameObject::Find("Second Scenery") != nullptr;
+    }
+    EXPECT_THAT(asked, ElementsAre(1, 2, 3, 4, 5));
+    EXPECT_THAT(seen, ElementsAre(0.0f, 0.3f, 0.3f, 0.6f, 1.0f));
+    EXPECT_FALSE(sceneEarly);
     EXPECT_NE(GameObject::Find("Second Scenery"), nullptr);
 }
 
