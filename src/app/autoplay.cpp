@@ -104,6 +104,28 @@ std::vector<std::string> StepsOf(const std::string& scene) {
 }
 }  // namespace
 
+void ScreenPilot::Frame() {
+    const std::string now = SceneManager::GetActiveScene().name();
+    if (now != scene_) {
+        scene_ = now;
+        step_ = 0;
+    }
+    // The finger that went down last frame comes up where it went down: that is the tap.
+    if (down_) {
+        EventSystem::current().PointerUp(kMenuFinger, at_);
+        down_ = false;
+        ++step_;
+        return;
+    }
+    const std::vector<std::string> steps = StepsOf(scene_);
+    if (step_ >= steps.size()) return;
+    if (Button* b = Reachable(steps[step_])) {
+        at_ = RectTransform::Of(b->gameObject())->worldRect().center();
+        EventSystem::current().PointerDown(kMenuFinger, at_);
+        down_ = true;
+    }
+}
+
 std::string RaceResult::ToJson() const {
     nlohmann::ordered_json j;
     j["place"] = place;
@@ -206,23 +228,11 @@ RaceResult PlayGame(World& world, double limitSeconds, bool takeEndPanel) {
     ScreenLog log;
     log.Note();
     // The menus, pressed in order until the race is up.
-    std::string scene;
-    size_t step = 0;
+    ScreenPilot pilot;
     while (!over() && !TheGameManager::Instance() && !FindObjectOfType<RefusedCourse>()) {
         world.Tick();
         log.Note();
-        const std::string now = SceneManager::GetActiveScene().name();
-        if (now != scene) {
-            scene = now;
-            step = 0;
-        }
-        const std::vector<std::string> steps = StepsOf(scene);
-        if (step >= steps.size()) continue;
-        if (Button* b = Reachable(steps[step])) {
-            Tap(world, *b);
-            log.Note();
-            ++step;
-        }
+        pilot.Frame();
     }
     RaceResult r = FlyRace(world, std::max(0.0, limitSeconds - (Time::unscaledTime() - start)));
     log.Note();

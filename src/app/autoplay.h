@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,21 @@ void UseAutopilot();
 // with its rewards; or a loss and the lose panel) or `limitSeconds` of simulated (unscaled) time
 // have passed. The scene itself loads the save; the runner only reads the screen.
 RaceResult FlyRace(engine::World& world, double limitSeconds);
+
+// A person's finger on the screens before the race: once per frame, after the world's tick, it
+// taps the next button of the screen shown (the menu's play and race mode, the level
+// selection's next, the pilot selection's fly) once nothing covers it: down on one frame, up on
+// the next. Elsewhere it waits.
+class ScreenPilot {
+  public:
+    void Frame();
+
+  private:
+    std::string scene_;
+    size_t step_ = 0;
+    bool down_ = false;
+    glm::vec2 at_{0.0f};
+};
 
 // Plays the whole game from the scene loaded now (the splash), pressing the buttons through the
 // pointer path as a person does: the menu's play and race mode, the level selection's next, the

@@ -261,9 +261,13 @@ int RunWindowed(const Options& o) {
     const double limitSeconds = o.seconds.value_or(1e12);
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
+    // Windowed autoplay from the splash taps its way through the screens as headless does.
+    std::optional<app::ScreenPilot> pilot;
+    if (o.autoplay && (o.scene.empty() || o.scene == StartSceneName())) pilot.emplace();
     for (int i = 0; i < limitFrames && engine::Time::unscaledTime() < limitSeconds; ++i) {
         if (!frontEnd->PumpEvents()) break;
         world.Tick();
+        if (pilot) pilot->Frame();
         if (world.QuitRequested()) break;
         frontEnd->Render(world);
         if (!o.screenshot.empty() && i + 1 == limitFrames) {
