@@ -133,6 +133,7 @@ std::string RaceResult::ToJson() const {
     j["coins"] = coins;
     j["checkpoints"] = checkpoints;
     j["crashes"] = crashes;
+    j["revives"] = revives;
     j["finished"] = finished;
     j["won"] = won;
     j["rewards"] = rewards;
@@ -183,6 +184,7 @@ RaceResult FlyRace(World& world, double limitSeconds) {
         world.Tick();
         if (!racer) break;
         if (racer->isDead && !wasDead) ++r.crashes;
+        if (!racer->isDead && wasDead) ++r.revives;
         wasDead = racer->isDead;
     }
     if (racer && racer->HasFinished()) {

@@ -16,6 +16,7 @@ struct RaceResult {
     int coins = 0;        // coins the save gained: the race's own and the level's rewards
     int checkpoints = 0;  // checkpoints passed, the final one included
     int crashes = 0;
+    int revives = 0;  // crashes the racer got up from
     bool finished = false;
     // The game kit's verdict: its win panel came up after the finish.
     bool won = false;
@@ -33,8 +34,8 @@ struct RaceResult {
     // The scenes the whole game passed, in order (empty for a race flown on its own).
     std::vector<std::string> screens;
 
-    // One line: {"place":..,"time":..,"coins":..,"checkpoints":..,"crashes":..,"finished":..,
-    // "won":..,"rewards":[..],"saved":..,"screens":[..]}
+    // One line: {"place":..,"time":..,"coins":..,"checkpoints":..,"crashes":..,"revives":..,
+    // "finished":..,"won":..,"rewards":[..],"saved":..,"screens":[..]}
     std::string ToJson() const;
 };
 

@@ -18,8 +18,10 @@
 #include "app/autoplay.h"
 #include "app/fly_test_scene.h"
 #include "app/game_scenes.h"
+#include "app/kilnworks_demo.h"
 #include "app/race_scene.h"
 #include "app/sample_scene.h"
+#include "app/tidewell_demo_scene.h"
 #include "app/windowed_front_end.h"
 #include "engine/engine.h"
 #include "kilnworks/generic_enums.h"
@@ -65,7 +67,8 @@ struct Options {
 std::vector<std::string> KnownScenes() {
     using ZelvikInteractive::Kilnworks::Generic::Scenes;
     std::vector<std::string> names = {app::kRaceScene, app::kFlyTestScene, app::kSampleScene,
-                                      app::kAdKitCheckScene};
+                                      app::kAdKitCheckScene, app::kTidewellDemoScene,
+                                      app::kKilnworksDemoScene};
     for (Scenes s : {Scenes::SplashScreen, Scenes::LoadingScreen, Scenes::MainMenu,
                      Scenes::LevelSelection, Scenes::PlayerSelection})
         names.push_back(ZelvikInteractive::Kilnworks::Generic::ToString(s));
@@ -150,6 +153,8 @@ void SetUp(engine::World& world, const Options& o) {
     app::RegisterRaceScene();
     app::RegisterFlyTestScene();
     app::RegisterAdKitCheckScene();
+    app::RegisterTidewellDemoScene();
+    app::RegisterKilnworksDemoScene();
     // The outside services' stand-ins: the packaged behaviour, then the one asked for.
     sdk::StandInConfig& standIns = sdk::StandInConfig::Get();
     standIns.LoadPackaged();

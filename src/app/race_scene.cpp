@@ -18,17 +18,24 @@
 #include "engine/input/on_screen_button.h"
 #include "engine/input/on_screen_joystick.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/ui.h"
 #include "kilnworks/game_manager.h"
 #include "kilnworks/klw_game_controller.h"
 #include "kilnworks/klw_settings.h"
+#include "race/ad_interval_manager.h"
 #include "race/ai.h"
 #include "race/course_data.h"
+#include "race/info_button.h"
 #include "race/input_manager.h"
 #include "race/player.h"
+#include "race/player_reviver.h"
+#include "race/ragdoll_controller.h"
 #include "race/the_game_manager.h"
 #include "race/timer.h"
+#include "race/tw_check.h"
 
 namespace app {
 namespace {
@@ -159,20 +166,115 @@ struct PlayerParts {
     std::vector<ParticleSystem*> flames;
 };
 
-// The visible model, first among the racer's children: the flight banks it.
+// One part of the ragdoll: its own body (kinematic while the figure is animated), a collider
+// that is off until the crash, and a joint to the torso at `anchor` (its own space). The mesh is on
+// a child, so that the collider keeps its own size.
+struct LimbShape {
+    const char* name;
+    glm::vec3 at;
+    float mass;
+    float radius;
+    float length;  // 0: a sphere; otherwise a capsule along z, end to end
+    glm::vec3 anchor;
+    glm::vec3 meshScale;
+    MeshShape mesh;
+    glm::vec4 color;
+};
+
+GameObject* Limb(const LimbShape& l, Transform* parent, Rigidbody* torso) {
+    GameObject* go = Make(l.name, parent);
+    go->transform().SetLocalPosition(l.at);
+    Collider* collider = nullptr;
+    if (l.length > 0)
+        collider = go->AddComponent<CapsuleCollider>([&](CapsuleCollider& c) {
+            c.SetRadius(l.radius);
+            c.SetHeight(l.length);
+            c.SetDirection(CapsuleCollider::Direction::Z);
+        });
+    else
+        collider =
+            go->AddComponent<SphereCollider>([&](SphereCollider& c) { c.SetRadius(l.radius); });
+    collider->SetEnabled(false);
+    go->AddComponent<Rigidbody>([&](Rigidbody& rb) {
+        rb.SetMass(l.mass);
+        rb.SetIsKinematic(true);
+    });
+    if (torso)
+        go->AddComponent<CharacterJoint>([&](CharacterJoint& j) {
+            j.SetConnectedBody(torso);
+            j.SetAnchor(l.anchor);
+            j.SetAxis({0, 0, 1});
+            j.SetLimits(60.0f, 45.0f, 30.0f);
+        });
+    GameObject* mesh = Make("Mesh", &go->transform());
+    if (l.length > 0) mesh->transform().SetLocalEulerAngles({90, 0, 0});
+    mesh->transform().SetLocalScale(l.meshScale);
+    Mesh(mesh, l.mesh, l.color);
+    return go;
+}
+
+// The visible model, first among the racer's children: the flight banks it. The figure lies
+// along its flight (head forward) and is made of ragdoll limbs round the torso, which also carries
+// the jet packs and the flames.
 void BuildPlayerModel(const CourseData& course, Transform* racer, PlayerParts& parts) {
     GameObject* model = Make("Model", racer);
     model->AddComponent<Animator>([](Animator& a) { a.SetBool("Stand", false); });
-    GameObject* body = Make("Body", &model->transform());
-    body->transform().SetLocalEulerAngles({90, 0, 0});
-    body->transform().SetLocalScale({0.7f, 0.8f, 0.6f});
-    Mesh(body, MeshShape::Capsule, {0.92f, 0.92f, 0.95f, 1.0f});
-    GameObject* helmet = Make("Helmet", &model->transform());
-    helmet->transform().SetLocalPosition({0, 0.15f, 0.85f});
-    helmet->transform().SetLocalScale(glm::vec3(0.55f));
-    Mesh(helmet, MeshShape::Sphere, {0.1f, 0.12f, 0.18f, 1.0f});
+    constexpr glm::vec4 kSuit{0.92f, 0.92f, 0.95f, 1.0f};
+    constexpr glm::vec4 kDark{0.1f, 0.12f, 0.18f, 1.0f};
+    GameObject* torso = Limb(
+        {"Torso", {0, 0, 0}, 30.0f, 0.35f, 1.2f, {}, {0.7f, 0.8f, 0.6f}, MeshShape::Capsule, kSuit},
+        &model->transform(), nullptr);
+    Rigidbody* torsoBody = torso->GetComponent<Rigidbody>();
+    const LimbShape limbs[] = {
+        {"Head",
+         {0, 0.15f, 0.85f},
+         5.0f,
+         0.27f,
+         0,
+         {0, 0, -0.3f},
+         glm::vec3(0.55f),
+         MeshShape::Sphere,
+         kDark},
+        {"Arm L",
+         {-0.5f, 0, 0.1f},
+         4.0f,
+         0.12f,
+         0.8f,
+         {0, 0, 0.35f},
+         {0.24f, 0.4f, 0.24f},
+         MeshShape::Capsule,
+         kSuit},
+        {"Arm R",
+         {0.5f, 0, 0.1f},
+         4.0f,
+         0.12f,
+         0.8f,
+         {0, 0, 0.35f},
+         {0.24f, 0.4f, 0.24f},
+         MeshShape::Capsule,
+         kSuit},
+        {"Leg L",
+         {-0.18f, 0, -0.95f},
+         8.0f,
+         0.15f,
+         1.0f,
+         {0, 0, 0.45f},
+         {0.3f, 0.5f, 0.3f},
+         MeshShape::Capsule,
+         kDark},
+        {"Leg R",
+         {0.18f, 0, -0.95f},
+         8.0f,
+         0.15f,
+         1.0f,
+         {0, 0, 0.45f},
+         {0.3f, 0.5f, 0.3f},
+         MeshShape::Capsule,
+         kDark},
+    };
+    for (const LimbShape& l : limbs) Limb(l, &model->transform(), torsoBody);
     for (size_t i = 0; i < course.jetpackColors.size(); ++i) {
-        GameObject* pack = Make("Jetpack " + std::to_string(i + 1), &model->transform());
+        GameObject* pack = Make("Jetpack " + std::to_string(i + 1), &torso->transform());
         pack->transform().SetLocalPosition({0, 0.45f, -0.25f});
         pack->transform().SetLocalScale({0.8f, 0.35f, 0.9f});
         Mesh(pack, MeshShape::Cube, CourseColor(course.jetpackColors[i]));
@@ -180,7 +282,7 @@ void BuildPlayerModel(const CourseData& course, Transform* racer, PlayerParts& p
         parts.jetpacks.push_back(&pack->transform());
     }
     for (float side : {-0.25f, 0.25f}) {
-        GameObject* flame = Make(side < 0 ? "Flame L" : "Flame R", &model->transform());
+        GameObject* flame = Make(side < 0 ? "Flame L" : "Flame R", &torso->transform());
         flame->transform().SetLocalPosition({side, 0.35f, -0.95f});
         flame->transform().SetLocalScale({0.22f, 0.22f, 0.6f});
         Mesh(flame, MeshShape::Sphere, {1.0f, 0.58f, 0.35f, 1.0f}, true);
@@ -231,6 +333,7 @@ PlayerParts BuildPlayer(const CourseData& course) {
         c.SetDirection(CapsuleCollider::Direction::Z);
     });
     BuildPlayerModel(course, &go->transform(), parts);
+    go->AddComponent<RagdollController>();
     GameObject* explosion = BuildExplosion(&go->transform());
     Transform* arrow = BuildArrow(&go->transform());
 
@@ -708,6 +811,65 @@ void WireController(KLW_GameController* gc, const Records::GamePlayUI& kit,
     gc->SurvivalLevel = RaceLevel("Survival", &levels->transform(), course);
 }
 
+// The revive offer after the first crash: it covers the whole screen (the pause button too) and
+// offers a rewarded video, its button shown only while one is ready, or the loss.
+void BuildRevive(Transform* ui, GameObject* racer) {
+    GameObject* panel = Panel("Revive Panel", ui, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.55f});
+    RectTransform::Require(*panel).Stretch();
+    GameObject* box =
+        Panel("Revive Box", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {760, 480}, kPanelColor);
+    Label("Title", &box->transform(), {0.5f, 1}, {0, -30}, {700, 100}, "You crashed!", 72);
+    Button* revive = MakeButton("Revive Button", &box->transform(), {0.5f, 0.5f}, {0, -10},
+                                {560, 120}, "Watch a video to fly on");
+    revive->gameObject().AddComponent<TWCheck>();
+    Button* decline = MakeButton("Decline Button", &box->transform(), {0.5f, 0}, {0, 40},
+                                 {360, 100}, "No thanks");
+    decline->GetComponent<Image>()->color = {0.45f, 0.45f, 0.5f, 0.9f};
+    // Built hidden: the button's check runs when the offer opens, not while the scene is built.
+    panel->SetActive(false);
+    racer->AddComponent<PlayerReviver>([&](PlayerReviver& r) {
+        r.revivePanel = panel;
+        r.reviveButton = revive;
+        r.declineButton = decline;
+    });
+}
+
+// The popup that announces the gameplay interstitial in its last seconds.
+void BuildAdInterval(Transform* ui) {
+    GameObject* popup = Panel("Ad Popup", ui, {0.5f, 1}, {0, -230}, {520, 110}, kPanelColor);
+    Label("Caption", &popup->transform(), {0, 0.5f}, {30, 0}, {360, 100}, "Ad break in", 48,
+          Text::Alignment::Left);
+    Text* seconds = Label("Seconds", &popup->transform(), {1, 0.5f}, {-30, 0}, {110, 100}, "3", 64,
+                          Text::Alignment::Right);
+    popup->SetActive(false);
+    Make("Ad Interval")->AddComponent<AdIntervalManager>([&](AdIntervalManager& m) {
+        m.adPopup = popup;
+        m.adTimerText = seconds;
+    });
+}
+
+// The info button and the panel it fades in and out: how to fly.
+void BuildInfo(Transform* ui) {
+    GameObject* panel = Panel("Info Panel", ui, {0.5f, 0.5f}, {0, 0}, {900, 460}, kPanelColor);
+    auto* group = panel->AddComponent<CanvasGroup>([](CanvasGroup& g) {
+        g.alpha = 0.0f;
+        g.interactable = g.blocksRaycasts = false;
+    });
+    const char* lines[] = {"Fly through the rings in order", "Stick or arrows: steer",
+                           "Roll buttons or Q / E: roll", "Boost: Shift   Brake: Space",
+                           "A crash costs the race: one revive per race"};
+    float y = -40;
+    for (const char* line : lines) {
+        Label("Line", &panel->transform(), {0.5f, 1}, {0, y}, {860, 70}, line, 40);
+        y -= 80;
+    }
+    GameObject* buttonGo =
+        &MakeButton("Info Button", ui, {1, 1}, {-220, -130}, {110, 90}, "i")->gameObject();
+    auto* info =
+        buttonGo->AddComponent<Morrow::InfoButton>([&](Morrow::InfoButton& b) { b.panel = group; });
+    buttonGo->GetComponent<Button>()->onClick.AddListener(info, &Morrow::InfoButton::ToggleButtons);
+}
+
 Timer* BuildTimer(const CourseData& course, Text* text) {
     return Make("Timer")->AddComponent<Timer>([&](Timer& t) {
         t.timeValue = course.countdown;
@@ -791,7 +953,10 @@ void BuildRaceScene(const CourseData& course) {
     GameObject* controls = BuildControls(ui);
     Records::GamePlayUI kit;
     BuildKitHud(ui, kit);
+    BuildInfo(ui);
+    BuildAdInterval(ui);
     BuildPauseScreen(ui, gc, kit);
+    BuildRevive(ui, p.player.root);
     BuildEndPanels(ui, gc, kit);
     BuildBriefing(ui, gc, kit);
     p.timer = BuildTimer(course, p.hud.timer);

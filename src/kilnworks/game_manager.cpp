@@ -43,6 +43,16 @@ void GameManager::BuildApplicationShell() {
 
     if (!engine::FindObjectOfType<::Tidewell>())
         engine::GameObject::Create("Tidewell")->AddComponent<::Tidewell>();
+    // No gameplay interstitial over an end panel.
+    if (::Tidewell* tw = engine::FindObjectOfType<::Tidewell>())
+        tw->SetGameplayIntervalHold([] { return instance && instance->LevelEnded(); });
+}
+
+bool GameManager::LevelEnded() const {
+    if (CurrentGameState == GameState::GameLoose || CurrentGameState == GameState::GameWin)
+        return true;
+    const KLW_GameController* gc = GC.Get();
+    return gc && gc->LevelEnded();
 }
 
 void GameManager::InitializeGame() {

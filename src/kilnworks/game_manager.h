@@ -45,6 +45,9 @@ class GameManager {
     void ObjectiveComplete();
     void GameLoose(int reasonIndex = 0);
     void SwitchPlayer(int index, bool active);
+    // The running level is over: lost or won, by the state or by the bound controller's verdict
+    // (the kit never sets GameWin).
+    bool LevelEnded() const;
     void PauseTimer() { CurrentGameState = GameState::GamePaused; }
     void ResumeTimer() { CurrentGameState = GameState::GameResumed; }
     // The sound controller's instance refers to a live object.

@@ -71,9 +71,9 @@ engine::Routine KLW_LoadingScreen::StartLevelLoad() {
     co_await engine::WaitSeconds(DelayTime);
     Async = engine::SceneManager::LoadSceneAsync(ToString(GameManager::Instance().NextSceneToLoad));
     Async->allowSceneActivation = false;
+    // A named awaiter: GCC 12 destroys temporaries of a co_await expression twice, which would
+    // release the captured operation once too often.
     std::shared_ptr<engine::AsyncOperation> op = Async;
-    // A named awaiter, not a temporary in the co_await: when the scene change ends this routine
-    // while it waits, the compiler's frame teardown destroys a temporary's capture twice.
     engine::WaitUntil loaded([op] { return op->isDone(); });
     co_await loaded;
 }

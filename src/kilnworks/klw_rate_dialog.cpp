@@ -404,8 +404,7 @@ void BuildFeedbackPanel(KLW_RateDialog& d, GameObject* root, const RateLayout& l
     GameObject* panel = Panel(root, "FeedbackPanel", l.feedbackPanel);
     const float h = l.feedbackPanel.y;
     const float w = l.feedbackPanel.x;
-    Label(panel, "Title", "How can we make it better?", l.titleSize, {0, h * 0.5f - 110},
-          {w - 220, 80});
+    Label(panel, "Title", "How can we do better?", l.titleSize, {0, h * 0.5f - 110}, {w - 220, 80});
 
     GameObject* field = GameObject::Create("ReviewInputField");
     Child(field, panel, {0, h * 0.5f - 180 - l.inputField.y * 0.5f}, l.inputField);
@@ -473,7 +472,7 @@ GameObject* BuildRateDialogLandscape() {
 
 GameObject* BuildRateDialogPortrait() {
     return BuildRateDialog(
-        {"Portrait", {860, 760}, {860, 900}, 150, 126, {760, 380}, {330, 120}, 52});
+        {"Portrait", {860, 760}, {860, 900}, 150, 126, {760, 380}, {330, 120}, 48});
 }
 
 }  // namespace ZelvikGames::Kilnworks

@@ -17,6 +17,7 @@
 #include "kilnworks/save_data.h"
 #include "race/input_manager.h"
 #include "race/player.h"
+#include "race/player_reviver.h"
 #include "race/the_game_manager.h"
 
 using namespace engine;
@@ -120,6 +121,35 @@ Autopilot::Controls Autopilot::Decide() {
     return c;
 }
 
+bool Autopilot::AnswerRevive() {
+    TheGameManager* gm = TheGameManager::Instance();
+    Player* player = gm ? gm->ThePlayer.Get() : nullptr;
+    PlayerReviver* reviver = player ? player->GetComponent<PlayerReviver>() : nullptr;
+    GameObject* panel = reviver ? reviver->revivePanel.Get() : nullptr;
+    const bool open = panel && panel->activeInHierarchy();
+    // A tap is a press now and its release at the next poll.
+    if (tapDown_) {
+        EventSystem::current().PointerUp(tapId_, tapAt_);
+        tapDown_ = false;
+        return open;
+    }
+    if (!open) return false;
+    Button* revive = reviver->reviveButton.Get();
+    const bool canRevive = revive && revive->gameObject().activeInHierarchy();
+    Button* target = canRevive ? revive : reviver->declineButton.Get();
+    if (!target) return true;
+    if (canRevive) {
+        // One video at a time: ask again only when the last one came to nothing for a while.
+        const double now = Time::unscaledTime();
+        if (reviver->IsWaitingForReward() && now - lastReviveTap_ < kReviveRetry) return true;
+        lastReviveTap_ = now;
+    }
+    tapAt_ = RectCentre(target->gameObject());
+    EventSystem::current().PointerDown(tapId_, tapAt_);
+    tapDown_ = true;
+    return true;
+}
+
 bool Autopilot::DismissBriefing() {
     using ZelvikGames::Kilnworks::KLW_GameController;
     auto* gc = FindObjectOfType<KLW_GameController>();
@@ -145,7 +175,7 @@ bool Autopilot::DismissBriefing() {
 }
 
 void Autopilot::Poll(InputState& state) {
-    if (DismissBriefing()) {
+    if (DismissBriefing() || AnswerRevive()) {
         last_ = {};
         ReleaseTouches();
         Keyboard(state, last_);

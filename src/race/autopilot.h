@@ -32,12 +32,18 @@ class Autopilot final : public engine::InputSource {
     static constexpr float kProbeClearance = 1.5f;
     // Pointer id of the finger on the touch controls (well away from the mouse's 0).
     static constexpr int kFinger = 41;
+    // Unscaled seconds after which a revive video that came to nothing is asked for again.
+    static constexpr double kReviveRetry = 30.0;
 
     void Poll(engine::InputState& state) override;
 
     // The decision for the racer as it is now; neutral when there is nothing to fly.
     Controls Decide();
     const Controls& last() const { return last_; }
+
+    // Answers the revive offer when it shows: the revive button while it is shown, else the
+    // decline control. True while the offer stands (nothing else is flown then).
+    bool AnswerRevive();
 
   private:
     void Keyboard(engine::InputState& state, const Controls& c) const;
@@ -61,6 +67,11 @@ class Autopilot final : public engine::InputSource {
     bool Clear(const glm::vec3& from, const glm::vec3& dir, float range) const;
 
     Controls last_;
+    // The finger that taps the revive offer, and when it last asked for a video (unscaled time).
+    int tapId_ = kFinger + 6;
+    bool tapDown_ = false;
+    glm::vec2 tapAt_{0.0f};
+    double lastReviveTap_ = -1e9;
     Finger stick_{kFinger}, rollLeft_{kFinger + 1}, rollRight_{kFinger + 2}, boost_{kFinger + 3},
         brake_{kFinger + 4}, tap_{kFinger + 5};
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/math.h"
 #include "kilnworks/game_manager.h"
 #include "kilnworks/save_data.h"
 #include "race/ai.h"
@@ -131,13 +132,29 @@ void TheGameManager::OnTimerEnd() {
         if (auto* input = ThePlayer->GetComponent<InputManager>()) input->SetEnabled(false);
 }
 
-void TheGameManager::RevivePlayer() {
+bool TheGameManager::RevivePose(glm::vec3& position, glm::quat& rotation) const {
     Transform* cp = GetCurrentCheckpoint();
-    if (!ThePlayer || !cp) {
+    if (!cp) return false;
+    // The ring's axis, turned to point from the side the course comes from: the previous ring's
+    // side (a ring may face either way along the course).
+    glm::vec3 ahead = cp->forward();
+    Transform* previous = CurrentCheckpoint > 0
+                              ? Checkpoints[static_cast<size_t>(CurrentCheckpoint - 1)].Get()
+                              : nullptr;
+    if (previous && glm::dot(previous->position() - cp->position(), ahead) > 0.0f) ahead = -ahead;
+    position = cp->position() - ahead * kReviveLead;
+    rotation = LookRotation(ahead);
+    return true;
+}
+
+void TheGameManager::RevivePlayer() {
+    glm::vec3 position;
+    glm::quat rotation;
+    if (!ThePlayer || !RevivePose(position, rotation)) {
         Log::Error("Cannot revive: no player or no current checkpoint");
         return;
     }
-    ThePlayer->Revive(cp->position(), cp->rotation());
+    ThePlayer->Revive(position, rotation);
 }
 
 void TheGameManager::CopyPlayerData2UI() {

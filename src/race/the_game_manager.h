@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 #include "engine/engine.h"
@@ -57,7 +59,13 @@ class TheGameManager : public Singleton<TheGameManager> {
     void AddCoins(int amount);
     void DeductCoins(int amount);
     void OnTimerEnd();
+    // Puts the player back just before the current checkpoint (see RevivePose).
     void RevivePlayer();
+    // Where a revived racer restarts: on the checkpoint's axis, kReviveLead short of it on the
+    // side it is approached from, facing it, so that flying on passes it while the placement
+    // itself touches neither it nor anything else. False without a current checkpoint.
+    bool RevivePose(glm::vec3& position, glm::quat& rotation) const;
+    static constexpr float kReviveLead = 8.0f;
     void CopyPlayerData2UI();
 
   private:

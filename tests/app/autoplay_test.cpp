@@ -56,8 +56,9 @@ TEST_F(AutoplayTest, AWholeRaceOnThePackagedCourseFinishesWithinTheCountdown) {
     EXPECT_EQ(r.crashes, 0);
 
     const auto j = nlohmann::json::parse(r.ToJson());
-    EXPECT_EQ(j.size(), 10u);
+    EXPECT_EQ(j.size(), 11u);
     EXPECT_EQ(j["screens"], nlohmann::json::array());
+    EXPECT_EQ(j["revives"], 0);
     EXPECT_EQ(j["saved"], true);
     EXPECT_EQ(j["won"], true);
     EXPECT_EQ(j["rewards"], nlohmann::json(r.rewards));

@@ -402,7 +402,11 @@ void PrintTo(const Removal& r, std::ostream* os) {
 }
 
 const Removal kRemovals[] = {
-    {"ShownJetPack", [] { DestroyAt("Player/Model/Jetpack 1"); }, Outcome::Finish},
+    {"ShownJetPack", [] { DestroyAt("Player/Model/Torso/Jetpack 1"); }, Outcome::Finish},
+    {"RagdollLimb", [] { DestroyAt("Player/Model/Arm L"); }, Outcome::Finish},
+    {"RevivePanel", [] { DestroyAt("Race UI/Revive Panel"); }, Outcome::Finish},
+    {"AdPopup", [] { DestroyAt("Race UI/Ad Popup"); }, Outcome::Finish},
+    {"InfoPanel", [] { DestroyAt("Race UI/Info Panel"); }, Outcome::Finish},
     {"Explosion", [] { DestroyAt("Player/Explosion"); }, Outcome::Finish},
     {"Arrow", [] { DestroyAt("Player/Arrow"); }, Outcome::Finish},
     // The animator, the jet packs, the flames and the banking tween's target at once.

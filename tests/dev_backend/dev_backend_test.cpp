@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -22,19 +21,15 @@ constexpr const char* kSignature = "sig-secret";
 // packaged ones.
 class DevBackendTest : public ::testing::Test {
   protected:
-    DevBackendTest()
-        : dir_(fs::temp_directory_path() / ("dev_backend_test_" + std::to_string(::getpid()))) {
-        fs::create_directories(dir_);
-    }
-
     void Start(devbackend::Faults faults = {}) {
+        dir_ = fs::temp_directory_path() / ("dev_backend_test_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
         std::ofstream(dir_ / "settings.json")
             << nlohmann::json{{"ProjectID", 7}, {"UserSignature", kSignature}};
         devbackend::Options options;
         options.Records = fs::path(std::getenv("SKYRUNNER_ASSETS")) / "dev-backend";
         options.Settings = dir_ / "settings.json";
-        options.Media = media_;
+        options.Media = SKY_DEV_MEDIA_DIR;
         options.Fault = faults;
         options.Log = [this](const std::string& line) {
             std::lock_guard lock(logMutex_);
@@ -66,7 +61,6 @@ class DevBackendTest : public ::testing::Test {
     }
 
     fs::path dir_;
-    fs::path media_;  // the packaged records' media folder unless a test sets one
     std::unique_ptr<devbackend::DevBackend> backend_;
     int port_ = 0;
     std::mutex logMutex_;
@@ -75,14 +69,10 @@ class DevBackendTest : public ::testing::Test {
 
 // Each store has a whole record of its own: the six switches, every placement, the three stores'
 // ad configs with every id key and a remote ad-timing text, and two campaigns whose clips this
-// server serves itself.
-TEST_F(DevBackendTest, ServesAWholeRecordForEachStoreWithItsCampaignClips) {
-    media_ = dir_ / "media";
-    fs::create_directories(media_);
-    std::ofstream(media_ / "campaign_canyon_drift.mp4") << "clip-a";
-    std::ofstream(media_ / "campaign_harbor_hopper.mp4") << "clip-b";
+// backend serves.
+TEST_F(DevBackendTest, ServesAWholeRecordForEachStore) {
     Start();
-    const std::string self = "http://127.0.0.1:" + std::to_string(port_) + "/";
+    const std::string base = "http://127.0.0.1:" + std::to_string(port_);
     for (const char* store : {"Google", "Apple", "Amazon", "UDP"}) {
         SCOPED_TRACE(store);
         auto res = Get(std::string("?pid=7&platform=") + store + "&version=1.0.0");
@@ -105,39 +95,43 @@ TEST_F(DevBackendTest, ServesAWholeRecordForEachStoreWithItsCampaignClips) {
         EXPECT_EQ(platforms, (std::set<std::string>{"Google", "Apple", "Amazon"}));
         const auto& campaigns = record.at("CampaignsData");
         ASSERT_EQ(campaigns.size(), 2u);
+        httplib::Client client("127.0.0.1", port_);
         for (const auto& c : campaigns) {
             const std::string url = c.at("VideoURL");
-            ASSERT_EQ(url.rfind(self, 0), 0u) << url;
-            httplib::Client client("127.0.0.1", port_);
-            auto clip = client.Get(url.substr(self.size() - 1).c_str());
+            ASSERT_EQ(url.rfind(base, 0), 0u) << url;
+            auto clip = client.Get(url.substr(base.size()).c_str());
             ASSERT_TRUE(clip);
-            EXPECT_EQ(clip->status, 200);
-            EXPECT_EQ(clip->body.rfind("clip-", 0), 0u);
+            EXPECT_EQ(clip->status, 200) << url;
         }
-    }
-    httplib::Client client("127.0.0.1", port_);
-    for (const char* path :
-         {"/media/none.mp4", "/media/..%2Fsettings.json", "/media/settings.json"}) {
-        auto res = client.Get(path);
-        ASSERT_TRUE(res);
-        EXPECT_EQ(res->status, 404) << path;
     }
 }
 
-// The clips the packaged records link to are the ones scripts/setup makes.
-TEST_F(DevBackendTest, ThePackagedRecordsLinkToTheClipsThatSetupMakes) {
-    const fs::path records = fs::path(std::getenv("SKYRUNNER_ASSETS")) / "dev-backend";
-    std::ifstream setup(fs::path(SKY_SOURCE_DIR) / "scripts" / "setup");
-    const std::string script((std::istreambuf_iterator<char>(setup)), {});
-    for (const char* store : {"Google", "Apple", "Amazon", "UDP"}) {
-        const auto record = nlohmann::json::parse(
-            std::ifstream(records / (std::string("SampleProject_") + store + ".json")));
-        for (const auto& c : record.at("CampaignsData")) {
-            const std::string url = c.at("VideoURL");
-            const std::string name = url.substr(url.rfind('/') + 1);
-            EXPECT_NE(script.find(name.substr(0, name.size() - 4) + ":"), std::string::npos)
-                << name;
-        }
+// Every campaign of the sample record points at a clip this backend serves; names that are not
+// a plain file of its media folder are not there.
+TEST_F(DevBackendTest, ServesTheClipsOfTheSampleCampaigns) {
+    Start();
+    auto res = Get("?pid=7&platform=Google&version=1");
+    ASSERT_TRUE(res);
+    const auto campaigns = nlohmann::json::parse(res->body).at("CampaignsData");
+    ASSERT_EQ(campaigns.size(), 2u);
+    const std::string base = "http://127.0.0.1:" + std::to_string(port_);
+    httplib::Client client("127.0.0.1", port_);
+    for (const auto& c : campaigns) {
+        const std::string url = c.at("VideoURL");
+        SCOPED_TRACE(url);
+        ASSERT_EQ(url.rfind(base, 0), 0u);
+        auto clip = client.Get(url.substr(base.size()).c_str());
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->status, 200);
+        // An MP4 file starts with its "ftyp" box.
+        EXPECT_EQ(clip->body.substr(4, 4), "ftyp");
+    }
+    for (const char* path : {"/zelvikads/media/missing.mp4", "/zelvikads/media/..",
+                             "/zelvikads/media/..%2Fdev-backend", "/zelvikads/media/"}) {
+        SCOPED_TRACE(path);
+        auto miss = client.Get(path);
+        ASSERT_TRUE(miss);
+        EXPECT_EQ(miss->status, 404);
     }
 }
 

@@ -96,6 +96,24 @@ TEST_F(GameManagerTest, AMediationManagerAlreadyInTheSceneIsKept) {
     EXPECT_EQ(engine::FindObjectsOfType<Tidewell>().size(), 1u);
 }
 
+// The mediation manager, found or made, holds gameplay interstitials once the level is lost or
+// won, and only then.
+TEST_F(GameManagerTest, TheMediationManagerHoldsGameplayAdsOnceTheLevelHasEnded) {
+    engine::GameObject::Create("Ads")->AddComponent<Tidewell>();
+    gm();
+    Tidewell* tw = engine::FindObjectOfType<Tidewell>();
+    ASSERT_NE(tw, nullptr);
+    const std::pair<GameState, bool> table[] = {{GameState::None, false},
+                                                {GameState::GamePaused, false},
+                                                {GameState::GameResumed, false},
+                                                {GameState::GameLoose, true},
+                                                {GameState::GameWin, true}};
+    for (const auto& [state, held] : table) {
+        gm().CurrentGameState = state;
+        EXPECT_EQ(tw->GameplayIntervalHeld(), held) << static_cast<int>(state);
+    }
+}
+
 // A later fade system removes its own object and builds no second cover.
 TEST_F(GameManagerTest, AnEarlierFadeSystemIsKept) {
     engine::GameObject* first = engine::GameObject::Create("Fader host");

@@ -722,7 +722,9 @@ TEST_P(NavigationTest, EachButtonGoesWhereItShould) {
     Press(b == "next" ? buttons.next : b == "retry" ? buttons.retry : buttons.back);
     RunFor(3);
     EXPECT_EQ(SceneManager::GetActiveScene().name(), r.scene);
-    if (r.loadingScreen) EXPECT_EQ(gm().NextSceneToLoad, r.nextToLoad);
+    if (r.loadingScreen) {
+        EXPECT_EQ(gm().NextSceneToLoad, r.nextToLoad);
+    }
     EXPECT_EQ(gm().CurrentLevel, r.levelAfter);
 }
 

@@ -313,7 +313,9 @@ TEST_P(FailedBodyTest, IsLoggedWithoutItsTextAndRetried) {
     EXPECT_FALSE(log.Contains("Project record fetched"));
     EXPECT_FALSE(MediationHasRecord());
     EXPECT_EQ(Count(LogLevel::Info, kManagerStarted), 1);
-    if (body.size() > 4) EXPECT_FALSE(log.Contains(body.substr(0, body.size() - 1)));
+    if (body.size() > 4) {
+        EXPECT_FALSE(log.Contains(body.substr(0, body.size() - 1)));
+    }
     RunFor(KLW_Initializer::kRetryDelay + 0.1);
     UntilAnswered();
     EXPECT_EQ(backend->ProjectRequests(), 2);

@@ -86,7 +86,9 @@ TEST_F(LoadingScreenTest, WaitsThenFollowsTheLoadAndActivatesOneSecondAfterTheBa
         ASSERT_TRUE(screen);
         const float f = screen->FillAmount();
         EXPECT_GE(f, last);
-        if (last < 0.8f) EXPECT_LE(f, std::max(p, last) + 1e-6f);
+        if (last < 0.8f) {
+            EXPECT_LE(f, std::max(p, last) + 1e-6f);
+        }
         EXPECT_FLOAT_EQ(fillImage->fillAmount(), f);
         if (nearlyFull < 0 && f >= 0.98f) nearlyFull = Time::time();
         last = f;

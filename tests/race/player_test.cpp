@@ -242,6 +242,7 @@ TEST_F(PlayerTest, FinishPaysOnceSavesAndShowsTheStandingsLater) {
 // Stand-ins that note what the player asks of them.
 class NotingRagdoll final : public RagdollController {
   public:
+    void Start() override {}  // only what the player asks
     void ToggleRagdoll(bool toggle) override { calls.push_back(toggle ? "ragdoll" : "animated"); }
     std::vector<std::string> calls;
 };

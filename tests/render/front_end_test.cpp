@@ -1,6 +1,8 @@
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/native/ad_surface.h"
@@ -208,4 +210,58 @@ TEST_F(FrontEndTest, AdPanelCoversTheGameUntilItsCloseButtonAndBoxesShowWhereThe
     Frame();
     Frame();
     EXPECT_LT(At(100, 720 - 30).r, 60) << "a removed box is gone";
+}
+
+namespace {
+
+// Columns and rows of the picture lit by white text, as a bounding box in pixels.
+struct Lit {
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+};
+
+}  // namespace
+
+TEST_F(FrontEndTest, TextWiderThanItsRectangleOrWithLineBreaksWrapsInsideIt) {
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    RectTransform::Require(*canvas).Stretch();
+    auto* go = GameObject::Create("Label");
+    go->transform().SetParent(&canvas->transform(), false);
+    // 600×400 units centred: 400×266 pixels from (440, 227) in the 1280×720 window.
+    RectTransform::Require(*go).sizeDelta = {600, 400};
+    auto* text = go->AddComponent<Text>([](Text& t) {
+        t.fontSize = 40;
+        t.alignment = Text::Alignment::Center;
+        t.color = {1, 1, 1, 1};
+    });
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a long sentence",
+         "Fly through the rings in order and cross the finish line before "
+         "the countdown runs out"},
+        {"line breaks", "First line\nSecond line\nThird"},
+    };
+    for (const Case& c : cases) {
+        text->text = c.text;
+        Frame();
+        Lit lit;
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x)
+                if (At(x, y).r > 128) {
+                    lit.left = std::min(lit.left, x);
+                    lit.right = std::max(lit.right, x);
+                    lit.top = std::min(lit.top, y);
+                    lit.bottom = std::max(lit.bottom, y);
+                }
+        ASSERT_GE(lit.right, 0) << c.what;
+        EXPECT_GE(lit.left, 440) << c.what;
+        EXPECT_LE(lit.right, 840) << c.what;
+        // Several lines of a 40-unit font (27 pixels): taller than two of them.
+        EXPECT_GT(lit.bottom - lit.top, 54) << c.what;
+        // Centred lines: as much room on the left as on the right.
+        EXPECT_NEAR(lit.left - 440, 840 - lit.right, 12) << c.what;
+    }
 }

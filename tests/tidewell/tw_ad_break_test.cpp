@@ -272,3 +272,31 @@ TEST_F(AdBreakTest, ADisabledPlacementStartsNothing) {
 }
 
 }  // namespace
+
+// While the game says its level has ended, a pass shows no countdown and asks for no ad, also
+// when the level ends during the countdown; the next pass after that asks again.
+TEST_F(AdBreakTest, NoCountdownOrAdWhileTheGameHoldsGameplayAds) {
+    StartKit();
+    bool ended = true;
+    manager->SetGameplayIntervalHold([&] { return ended; });
+    TW_AdBreak* b = Start();
+    ASSERT_NE(b, nullptr);
+    EXPECT_GT(Until(Logged("Gameplay is over, no ad break shown."), 40), 0);
+    EXPECT_FALSE(b->IsRunning());
+    RunSeconds(5);
+    EXPECT_FALSE(Panel()->activeSelf());
+    EXPECT_EQ(Count("OnInterstitialAdShownEvent"), 0);
+
+    ended = false;
+    log.Clear();
+    Start();
+    EXPECT_GT(Until([&] { return Panel()->activeSelf(); }, 40), 0);
+    ended = true;
+    EXPECT_GT(Until(Logged("Gameplay is over, no ad break shown."), 5), 0);
+    RunSeconds(3);
+    EXPECT_EQ(Count("OnInterstitialAdShownEvent"), 0);
+
+    ended = false;
+    Start();
+    EXPECT_TRUE(RunUntilCall("OnInterstitialAdShownEvent(GameplayInterval", 45));
+}

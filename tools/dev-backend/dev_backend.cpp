@@ -40,12 +40,13 @@ bool KnownStore(const std::string& platform) {
     return false;
 }
 
-// Every "{{BACKEND}}" in a record becomes this server's address, so campaign links point here.
+// The sample records name this backend as "{backend}", so their campaign clips point back here
+// whatever port it took.
 std::string WithBaseUrl(std::string text, const std::string& base) {
-    static const std::string kMark = "{{BACKEND}}";
-    for (size_t at = text.find(kMark); at != std::string::npos; at = text.find(kMark, at)) {
-        text.replace(at, kMark.size(), base);
-        at += base.size();
+    const std::string mark = "{backend}";
+    for (size_t at = text.find(mark); at != std::string::npos;
+         at = text.find(mark, at + base.size())) {
+        text.replace(at, mark.size(), base);
     }
     return text;
 }
@@ -134,26 +135,29 @@ int DevBackend::Start(int port) {
         if (!std::filesystem::exists(file)) {
             file = options_.Records / "SampleProject.json";
         }
-        res.set_content(WithBaseUrl(ReadFile(file), baseUrl_), "application/json");
+        res.set_content(WithBaseUrl(ReadFile(file), "http://127.0.0.1:" + std::to_string(port_)),
+                        "application/json");
     });
-    // Campaign clips by plain file name; nothing outside the media folder is reachable.
-    server_->Get(R"(/media/([A-Za-z0-9_\-]+\.mp4))", [this](const httplib::Request& req,
-                                                            httplib::Response& res) {
-        const auto folder = options_.Media.empty() ? options_.Records / "media" : options_.Media;
-        const auto file = folder / req.matches[1].str();
-        if (!std::filesystem::is_regular_file(file)) {
-            Detail(res, 404, "Unknown clip: " + req.matches[1].str());
-            return;
-        }
-        res.set_content(ReadFile(file), "video/mp4");
-    });
+    // One plain file name of the media folder; anything else is not there.
+    server_->Get(R"(/zelvikads/media/([^/\\]+))",
+                 [this](const httplib::Request& req, httplib::Response& res) {
+                     const std::string name = req.matches[1];
+                     const auto path = options_.Media / name;
+                     std::error_code ec;
+                     if (options_.Media.empty() || name == "." || name == ".." ||
+                         !std::filesystem::is_regular_file(path, ec)) {
+                         Detail(res, 404, "No such clip");
+                         return;
+                     }
+                     res.set_content(ReadFile(path), "video/mp4");
+                 });
 
     const int bound = port == 0 ? server_->bind_to_any_port("127.0.0.1")
                                 : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound < 0) {
         throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
     }
-    baseUrl_ = "http://127.0.0.1:" + std::to_string(bound);
+    port_ = bound;
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     // A stop() before the listener runs would be lost and leave Stop() joining for ever.
     while (!server_->is_running()) {

@@ -1,4 +1,5 @@
-// A local stand-in for the maker's backend: serves the project record to the game kit on loopback.
+// A local stand-in for the maker's backend: serves the project record to the game kit on loopback,
+// and the campaign clips that the record's campaigns point at.
 // Tests and scripts/run start it; fault switches let tests exercise the kit's retry and parse
 // paths.
 #pragma once
@@ -28,7 +29,7 @@ struct Faults {
 struct Options {
     std::filesystem::path Records;   // folder of the sample records
     std::filesystem::path Settings;  // the packaged kit settings: project id and signature
-    std::filesystem::path Media;     // campaign clips served under /media/; default Records/media
+    std::filesystem::path Media;     // folder of the campaign clips served under /zelvikads/media
     Faults Fault;
     std::function<void(const std::string&)> Log;  // one line per request; stderr when unset
 };
@@ -53,7 +54,7 @@ class DevBackend {
 
     Options options_;
     int projectId_ = -1;
-    std::string baseUrl_;  // this server's own address, put into the records' media links
+    int port_ = 0;
     std::string signature_;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;

@@ -13,14 +13,14 @@ int main(int argc, char** argv) {
     devbackend::Options options;
     options.Records = SKY_ASSETS_DIR "/dev-backend";
     options.Settings = SKY_ASSETS_DIR "/ZelvikGames/Kilnworks/KLWSettings.json";
+    options.Media = SKY_DEV_MEDIA_DIR;
     app.add_option("--port", port, "port on 127.0.0.1; 0 picks a free one")
         ->check(CLI::Range(0, 65535));
     app.add_option("--records", options.Records, "folder of the sample records")
         ->check(CLI::ExistingDirectory);
     app.add_option("--settings", options.Settings, "the packaged kit settings")
         ->check(CLI::ExistingFile);
-    app.add_option("--media", options.Media,
-                   "folder of the campaign clips (default: records/media)")
+    app.add_option("--media", options.Media, "folder of the campaign clips")
         ->check(CLI::ExistingDirectory);
     app.add_option("--fail-first", options.Fault.FailFirst, "answer 500 to the first N requests")
         ->check(CLI::NonNegativeNumber);

@@ -18,7 +18,13 @@ struct TimeState;
 // lookups, and wait structures (timer heaps, frame lists) that never allocate once warmed up.
 class RoutineScheduler {
   public:
-    RoutineScheduler(const TimeState& time, const Clock& clock) : time_(time), clock_(clock) {}
+    RoutineScheduler(const TimeState& time, const Clock& clock) : time_(time), clock_(clock) {
+        // Room made up front: the first routine to wait in a frame list (two of each trade places
+        // every frame) or to end and free its slot costs no allocation in a running frame.
+        for (auto* list : {&nextFrame_, &nextFrameRun_, &endOfFrame_, &endOfFrameRun_})
+            list->reserve(kListRoom);
+        freeSlots_.reserve(kListRoom);
+    }
     ~RoutineScheduler() { Clear(); }
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -70,6 +76,8 @@ class RoutineScheduler {
     void Resume(TaskRef ref);
     void FreeSlot(uint32_t index);
     static bool TimerLater(const TimerEntry& a, const TimerEntry& b);
+
+    static constexpr size_t kListRoom = 32;
 
     const TimeState& time_;
     const Clock& clock_;

@@ -4,7 +4,9 @@
 #include <SDL2/SDL_ttf.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -96,8 +98,11 @@ struct UiPass::Impl {
         return f;
     }
 
-    const CachedText* TextOf(const std::string& s, int size) {
-        const std::string key = std::to_string(size) + "\x1f" + s;
+    // A text wider than its rectangle, or holding line breaks, is wrapped to the rectangle's
+    // width (whole words where it can) with its lines aligned as the text is.
+    const CachedText* TextOf(const std::string& s, int size, int wrapWidth, Text::Alignment align) {
+        const std::string key = std::to_string(size) + "\x1f" + std::to_string(wrapWidth) + "\x1f" +
+                                std::to_string(static_cast<int>(align)) + "\x1f" + s;
         auto it = texts.find(key);
         if (it != texts.end()) {
             it->second.lastFrame = Time::frameCount();
@@ -105,7 +110,23 @@ struct UiPass::Impl {
         }
         TTF_Font* font = Font(size);
         if (!font || s.empty()) return nullptr;
-        SDL_Surface* raw = TTF_RenderUTF8_Blended(font, s.c_str(), SDL_Color{255, 255, 255, 255});
+        const SDL_Color white{255, 255, 255, 255};
+        int lineWidth = 0;
+        const bool wrap =
+            s.find('\n') != std::string::npos ||
+            (wrapWidth > 0 && TTF_SizeUTF8(font, s.c_str(), &lineWidth, nullptr) == 0 &&
+             lineWidth > wrapWidth);
+        SDL_Surface* raw = nullptr;
+        if (wrap) {
+            TTF_SetFontWrappedAlign(font,
+                                    align == Text::Alignment::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                    : align == Text::Alignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                      : TTF_WRAPPED_ALIGN_LEFT);
+            raw = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white,
+                                                 static_cast<Uint32>(std::max(wrapWidth, 0)));
+        } else {
+            raw = TTF_RenderUTF8_Blended(font, s.c_str(), white);
+        }
         if (!raw) return nullptr;
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(raw);
@@ -236,7 +257,9 @@ void UiPass::Draw(int screenWidth, int screenHeight) {
                 }
                 r.Quad(rc.x, rc.y, rc.x + rc.width, rc.y + rc.height);
             } else if (auto* text = dynamic_cast<Text*>(g)) {
-                const CachedText* t = r.TextOf(text->text, text->fontSize);
+                const CachedText* t =
+                    r.TextOf(text->text, text->fontSize, static_cast<int>(std::floor(rc.width)),
+                             text->alignment);
                 if (!t) continue;
                 float x = rc.x;
                 if (text->alignment == Text::Alignment::Center)

@@ -72,7 +72,15 @@ void VideoPlayer::Play() {
     }
     if (!Open()) return;
     time_ = 0;
-    if (decoder_) decoder_->Rewind();
+    if (decoder_) {
+        decoder_->Rewind();
+        // The first picture at once: a target with no pixels yet would be drawn as a blank box.
+        std::string error;
+        if (!decoder_->DecodeTo(0, *texture_, error) && !error.empty()) {
+            Fail(error);
+            return;
+        }
+    }
     if (RawImage* image = targetImage.Get()) image->texture = texture_;
     playing_ = true;
     startFrame_ = World::Current().time().frameCount;

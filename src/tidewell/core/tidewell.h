@@ -107,6 +107,12 @@ class Tidewell : public engine::Component {
     bool IsTWAvailable() const { return IsInitialized(); }
     float AdBreakIntervalIncrement() const { return adBreakIntervalIncrement; }
     void SetAdBreakIntervalIncrement(float value) { adBreakIntervalIncrement = value; }
+    // The game's say on gameplay-interval interstitials: while it answers true (its level has
+    // ended) the ad break asks for none.
+    void SetGameplayIntervalHold(std::function<bool()> held) {
+        gameplayIntervalHold_ = std::move(held);
+    }
+    bool GameplayIntervalHeld() const { return gameplayIntervalHold_ && gameplayIntervalHold_(); }
 
     void ShowAd(AdType adType, PlacementNames placementName);
     void RequestAd(AdType adType, PlacementNames placement);
@@ -194,6 +200,7 @@ class Tidewell : public engine::Component {
     bool pauseBackgroundAds = false;
     engine::Handle<TW_AdBreak> _adBreak;
     float adBreakIntervalIncrement = 0;
+    std::function<bool()> gameplayIntervalHold_;
 
     // Arguments of the first Initialize, used by the plugin step once consent succeeds.
     std::optional<ProjectConfig> projectConfig_;

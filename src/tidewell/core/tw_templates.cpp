@@ -6,6 +6,7 @@
 #include "engine/ui/ui.h"
 #include "tidewell/core/tidewell.h"
 #include "tidewell/modules/ad_break/tw_ad_break.h"
+#include "tidewell/modules/zelvik_ads/tw_spotlight_ad.h"
 
 namespace ZelvikGames::Tidewell {
 
@@ -52,6 +53,7 @@ void RegisterTidewellTemplates() {
     const std::string base(::Tidewell::kLoaderTemplate);
     Resources::RegisterTemplate(base + " (Landscape)", BuildLoader);
     Resources::RegisterTemplate(base + " (Portrait)", BuildLoader);
+    RegisterSpotlightTemplates();
 }
 
 }  // namespace ZelvikGames::Tidewell

@@ -107,6 +107,9 @@ TEST_F(VideoTest, DecodedFramesFollowTheClip) {
     int ends = 0;
     player->loopPointReached.Add([&](VideoPlayer*) { ++ends; });
     player->Play();
+    // The first picture is there before any frame ran.
+    ASSERT_NE(player->texture(), nullptr);
+    EXPECT_EQ(player->texture()->rgba.size(), 32u * 24u * 4u);
     RunFor(0.05);
     const auto& tex = player->texture();
     ASSERT_EQ(tex->rgba.size(), 32u * 24u * 4u);

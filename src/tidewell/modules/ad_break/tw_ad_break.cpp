@@ -155,6 +155,16 @@ engine::Routine TW_AdBreak::Pass() {
         co_await WaitForAvailability();
         if (_stopRequested) co_return end();
     }
+    // The game's level has ended: no countdown and no ad over its end panel.
+    const auto held = [] {
+        const Tidewell* m = Tidewell::Instance();
+        if (m && m->GameplayIntervalHeld()) {
+            LogInfo("TW_AdBreak: Gameplay is over, no ad break shown.");
+            return true;
+        }
+        return false;
+    };
+    if (held()) co_return end();
 
     LogInfo("TW_AdBreak: Starting countdown of " + std::to_string(kSteps) +
             " steps before showing the ad.");
@@ -166,7 +176,7 @@ engine::Routine TW_AdBreak::Pass() {
     }
     SetPanel(false);
     LogInfo("TW_AdBreak: Countdown complete. Invoking countdown complete event.");
-    if (_stopRequested) co_return end();
+    if (_stopRequested || held()) co_return end();
 
     LogInfo("TW_AdBreak: Countdown complete, Now showing ad.");
     // The pass is over before the request goes out: a refusal raised during the call must find

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/tween/tweens.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "kilnworks/game_manager.h"
+#include "race/ad_interval_manager.h"
+#include "race/info_button.h"
+#include "test_world.h"
+#include "tidewell/core/remote/tw_remote_config.h"
+#include "tidewell/core/tidewell_events.h"
+
+using namespace engine;
+using ZelvikGames::Kilnworks::GameManager;
+using ZelvikGames::Shared::PlacementNames;
+using GameState = GameManager::GameState;
+
+namespace {
+
+// The interval manager with its popup and text, in a run whose ad kit is not started: every show
+// it asks for is refused, so only a close raised on the hub starts the next interval.
+class AdIntervalTest : public WorldTest {
+  protected:
+    void Build(bool remote = false) {
+        GameManager::Instance();
+        if (remote) config = GameObject::Create("Remote")->AddComponent<TW_RemoteConfig>();
+        popup = GameObject::Create("Ad Popup");
+        popup->SetActive(false);
+        text = GameObject::Create("Seconds")->AddComponent<Text>();
+        manager = GameObject::Create("Ad Interval")
+                      ->AddComponent<AdIntervalManager>([&](AdIntervalManager& m) {
+                          m.adPopup = popup;
+                          m.adTimerText = text;
+                      });
+        RunFrames(1);
+    }
+
+    int Requests() const {
+        return static_cast<int>(
+            std::count_if(log.Lines().begin(), log.Lines().end(), [](const LogLine& l) {
+                return l.message.find("Showing ad now.") != std::string::npos;
+            }));
+    }
+    static void Close(PlacementNames at) {
+        TidewellEvents::OnInterstitialAdCloseEvent.Invoke(at, std::nullopt);
+    }
+    static void SetState(GameState s) { GameManager::Instance().CurrentGameState = s; }
+
+    TW_RemoteConfig* config = nullptr;
+    GameObject* popup = nullptr;
+    Text* text = nullptr;
+    AdIntervalManager* manager = nullptr;
+};
+
+}  // namespace
+
+// With remote timing off the interval is the record's 40 s: the popup comes with 3 s left and
+// counts 3, 2, 1; the interstitial is asked for at 40 s, once, and the popup goes.
+TEST_F(AdIntervalTest, PopupCountsTheLastSecondsAndTheAdIsAskedForAtTheInterval) {
+    Build();
+    EXPECT_FLOAT_EQ(manager->defaultimeinterval, 40.0f);
+    const double start = clock().Seconds();
+    ASSERT_TRUE(RunUntil([&] { return popup->activeSelf(); }, 60 * 60));
+    EXPECT_NEAR(clock().Seconds() - start, 37.0, 0.05);
+    std::vector<std::string> shown{text->text};
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (popup->activeSelf() && shown.back() != text->text) shown.push_back(text->text);
+            return manager->isAdShowing;
+        },
+        60 * 5));
+    EXPECT_NEAR(clock().Seconds() - start, 40.0, 0.05);
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_EQ(Requests(), 1);
+}
+
+// Pause restarts the interval from the top; a popup showing when the pause began stays during
+// it and goes on the first frame of play. The end of the level holds the counter for good.
+TEST_F(AdIntervalTest, PauseRestartsTheIntervalAndTheEndOfTheLevelHoldsIt) {
+    Build();
+    ASSERT_TRUE(RunUntil([&] { return manager->tempTimeInterval <= 2.0f; }, 60 * 60));
+    ASSERT_TRUE(popup->activeSelf());
+    SetState(GameState::GamePaused);
+    RunFor(5);
+    EXPECT_FLOAT_EQ(manager->tempTimeInterval, 40.0f);
+    EXPECT_TRUE(popup->activeSelf());
+    SetState(GameState::GameResumed);
+    RunFrames(1);
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_NEAR(manager->tempTimeInterval, 40.0f - 1.0f / 60.0f, 1e-4f);
+
+    for (GameState ended : {GameState::GameLoose, GameState::GameWin}) {
+        SetState(ended);
+        RunFor(60);
+        EXPECT_EQ(Requests(), 0);
+        EXPECT_FLOAT_EQ(manager->tempTimeInterval, 40.0f);
+    }
+}
+
+// A refused show sends no close: the counter stays held until any interstitial closes, at any
+// placement. The next interval is the record read then; pauses still go back to the first one.
+TEST_F(AdIntervalTest, ARefusedShowHoldsUntilAnyInterstitialClosesThenTheRecordReadAgainCounts) {
+    Build(true);
+    EXPECT_FLOAT_EQ(manager->defaultimeinterval, 40.0f);
+    RemoteData record;
+    record.GameplayAdInterval = 25.0f;
+    config->SetData(record);  // handed over after the first frame
+    ASSERT_TRUE(RunUntil([&] { return manager->isAdShowing; }, 60 * 60));
+    RunFor(100);
+    EXPECT_EQ(Requests(), 1);
+    EXPECT_FLOAT_EQ(manager->tempTimeInterval, 40.0f);
+
+    Close(PlacementNames::PauseScreen);
+    EXPECT_FALSE(manager->isAdShowing);
+    EXPECT_FLOAT_EQ(manager->tempTimeInterval, 25.0f);
+    EXPECT_EQ(TidewellEvents::OnInterstitialAdCloseEvent.Count(), 0) << "its handler went";
+    const double start = clock().Seconds();
+    ASSERT_TRUE(RunUntil([&] { return manager->isAdShowing; }, 60 * 60));
+    EXPECT_NEAR(clock().Seconds() - start, 25.0, 0.05);
+
+    Close(PlacementNames::GameplayInterval);
+    SetState(GameState::GamePaused);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(manager->tempTimeInterval, 40.0f);
+    EXPECT_FLOAT_EQ(manager->defaultimeinterval, 40.0f);
+}
+
+// The handler is bound to the manager: once it is gone, a close reaches nothing of it.
+TEST_F(AdIntervalTest, TheCloseHandlerGoesWithTheManager) {
+    Build();
+    ASSERT_TRUE(RunUntil([&] { return manager->isAdShowing; }, 60 * 60));
+    EXPECT_EQ(TidewellEvents::OnInterstitialAdCloseEvent.Count(), 1);
+    Destroy(&manager->gameObject());
+    RunFrames(1);
+    EXPECT_EQ(TidewellEvents::OnInterstitialAdCloseEvent.Count(), 0);
+    Close(PlacementNames::GameplayInterval);
+    EXPECT_FALSE(log.Contains("Ad closed, resuming timer."));
+}
+
+// Two taps fade the info panel in and out; touches follow each tap at once, not the fade.
+TEST_F(WorldTest, InfoButtonFadesThePanelInAndOut) {
+    auto* group = GameObject::Create("Info Panel")->AddComponent<CanvasGroup>();
+    auto* info =
+        GameObject::Create("Info Button")
+            ->AddComponent<Morrow::InfoButton>([&](Morrow::InfoButton& b) { b.panel = group; });
+    RunFrames(1);
+    EXPECT_FALSE(info->toggle);
+    EXPECT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(group->interactable);
+    EXPECT_FALSE(group->blocksRaycasts);
+
+    info->ToggleButtons();
+    EXPECT_TRUE(info->toggle);
+    EXPECT_TRUE(group->interactable);
+    EXPECT_TRUE(group->blocksRaycasts);
+    RunFor(0.25);
+    EXPECT_GT(group->alpha, 0.2f);
+    EXPECT_LT(group->alpha, 0.8f);
+    RunFor(0.3);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+
+    info->ToggleButtons();
+    EXPECT_FALSE(info->toggle);
+    EXPECT_FALSE(group->interactable);
+    EXPECT_FALSE(group->blocksRaycasts);
+    RunFor(0.55);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+}
