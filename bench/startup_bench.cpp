@@ -111,15 +111,16 @@ void BM_HeadlessRace(benchmark::State& state) {
     long peakKb = 0;
     bool failed = false;
     for (auto _ : state) {
-        const Child c =
-            Run({"--headless", "--autoplay", "--data-dir", (Scratch() / "race").string()});
+        const Child c = Run({"--headless", "--autoplay", "--scene", "GamePlay", "--data-dir",
+                             (Scratch() / "race").string()});
         failed |= !c.ok;
         peakKb = std::max(peakKb, c.maxRssKb);
     }
     // Once more under the loader's trace (slower, so not measured).
     const fs::path trace = Scratch() / "trace" / "ld";
     fs::create_directories(trace.parent_path());
-    Run({"--headless", "--autoplay", "--data-dir", (Scratch() / "race").string()},
+    Run({"--headless", "--autoplay", "--scene", "GamePlay", "--data-dir",
+         (Scratch() / "race").string()},
         {"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + trace.string()});
     if (failed) state.SkipWithError("the headless race failed");
     state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;

@@ -1,13 +1,17 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/menu_scenes.h"
+#include "app/race_scene.h"
 #include "app/refused_course.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui.h"
 #include "kilnworks/game_manager.h"
 #include "kilnworks/klw_game_controller.h"
 #include "kilnworks/klw_save_system.h"
@@ -41,7 +45,86 @@ bool Shown(const Handle<GameObject>& panel) {
 bool WinShown(const KLW_GameController& gc) {
     return Shown(gc.Interface.LevelComplete) || Shown(gc.Interface.GameComplete);
 }
+
+using ZelvikInteractive::Kilnworks::Generic::Scenes;
+
+// Pointer id of the runner's finger on the menus' buttons.
+constexpr int kMenuFinger = 42;
+
+// The scenes a run passes, each time one becomes the active scene.
+class ScreenLog {
+  public:
+    void Note() {
+        const std::string name = SceneManager::GetActiveScene().name();
+        if (!name.empty() && (screens.empty() || screens.back() != name)) {
+            screens.push_back(name);
+            ++changes;
+        }
+    }
+    std::vector<std::string> screens;
+    int changes = 0;
+};
+
+// An active, interactable button of that name under `root` (or anywhere when null) that a
+// touch on its centre would reach now: nothing covers it.
+Button* Reachable(const std::string& name, GameObject* root = nullptr) {
+    Button* found = nullptr;
+    auto look = [&](Button* b) {
+        if (!found && b->gameObject().name() == name && b->gameObject().activeInHierarchy() &&
+            b->IsInteractable())
+            found = b;
+    };
+    if (root)
+        for (Button* b : root->GetComponentsInChildren<Button>()) look(b);
+    else
+        for (Button* b : FindObjectsOfType<Button>()) look(b);
+    if (!found) return nullptr;
+    RectTransform* rect = RectTransform::Of(found->gameObject());
+    if (!rect) return nullptr;
+    GameObject* top = EventSystem::current().RaycastTop(rect->worldRect().center());
+    // The label on the button lets touches through, so the top target is the button itself.
+    return top == &found->gameObject() ? found : nullptr;
+}
+
+// A tap as a finger gives it: down on one frame, up on the next, at the button's centre.
+void Tap(World& world, Button& button) {
+    const glm::vec2 at = RectTransform::Of(button.gameObject())->worldRect().center();
+    EventSystem::current().PointerDown(kMenuFinger, at);
+    world.Tick();
+    EventSystem::current().PointerUp(kMenuFinger, at);
+    world.Tick();
+}
+
+// The buttons pressed on each screen before the race, in order.
+std::vector<std::string> StepsOf(const std::string& scene) {
+    if (scene == ToString(Scenes::MainMenu)) return {kPlayButton, kRaceModeButton};
+    if (scene == ToString(Scenes::LevelSelection)) return {kNextButton};
+    if (scene == ToString(Scenes::PlayerSelection)) return {kPlayLevelButton};
+    return {};
+}
 }  // namespace
+
+void ScreenPilot::Frame() {
+    const std::string now = SceneManager::GetActiveScene().name();
+    if (now != scene_) {
+        scene_ = now;
+        step_ = 0;
+    }
+    // The finger that went down last frame comes up where it went down: that is the tap.
+    if (down_) {
+        EventSystem::current().PointerUp(kMenuFinger, at_);
+        down_ = false;
+        ++step_;
+        return;
+    }
+    const std::vector<std::string> steps = StepsOf(scene_);
+    if (step_ >= steps.size()) return;
+    if (Button* b = Reachable(steps[step_])) {
+        at_ = RectTransform::Of(b->gameObject())->worldRect().center();
+        EventSystem::current().PointerDown(kMenuFinger, at_);
+        down_ = true;
+    }
+}
 
 std::string RaceResult::ToJson() const {
     nlohmann::ordered_json j;
@@ -55,6 +138,7 @@ std::string RaceResult::ToJson() const {
     j["won"] = won;
     j["rewards"] = rewards;
     j["saved"] = saved;
+    j["screens"] = screens;
     return j.dump();
 }
 
@@ -131,6 +215,57 @@ RaceResult FlyRace(World& world, double limitSeconds) {
     }
     r.checkpoints = manager->CurrentCheckpoint + (r.finished ? 1 : 0);
     r.saved = KLW_SaveSystem::LastSaveSucceeded();
+    return r;
+}
+
+}  // namespace app
+
+namespace app {
+
+RaceResult PlayGame(World& world, double limitSeconds, bool takeEndPanel) {
+    const double start = Time::unscaledTime();
+    auto over = [&] {
+        return Time::unscaledTime() - start >= limitSeconds || world.QuitRequested();
+    };
+    ScreenLog log;
+    log.Note();
+    // The menus, pressed in order until the race is up.
+    ScreenPilot pilot;
+    while (!over() && !TheGameManager::Instance() && !FindObjectOfType<RefusedCourse>()) {
+        world.Tick();
+        log.Note();
+        pilot.Frame();
+    }
+    RaceResult r = FlyRace(world, std::max(0.0, limitSeconds - (Time::unscaledTime() - start)));
+    log.Note();
+    // The end panel's way on: next after a win, the menu after a loss; then the screen it leads
+    // to, past the loading scene, and a race there only once it is up.
+    KLW_GameController* gc = takeEndPanel ? FindObjectOfType<KLW_GameController>() : nullptr;
+    if (gc && r.ended) {
+        const bool next = Shown(gc->Interface.LevelComplete);
+        Handle<GameObject> panel = next                                ? gc->Interface.LevelComplete
+                                   : Shown(gc->Interface.GameComplete) ? gc->Interface.GameComplete
+                                                                       : gc->Interface.LevelFailed;
+        const std::string choice = next ? "Next Button" : "Menu Button";
+        const std::string loading = ToString(Scenes::LoadingScreen);
+        const int before = log.changes;
+        bool tapped = false;
+        while (!over()) {
+            if (!tapped && panel)
+                if (Button* b = Reachable(choice, panel.Get())) {
+                    Tap(world, *b);
+                    tapped = true;
+                }
+            world.Tick();
+            log.Note();
+            const std::string now = SceneManager::GetActiveScene().name();
+            if (log.changes > before && now != loading &&
+                (now != kRaceScene || TheGameManager::Instance()))
+                break;
+        }
+    }
+    r.screens = log.screens;
+    r.simulatedSeconds = Time::unscaledTime() - start;
     return r;
 }
 

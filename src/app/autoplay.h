@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,11 @@ struct RaceResult {
     bool courseRefused = false;
     std::string course;
     std::vector<std::string> courseProblems;
+    // The scenes the whole game passed, in order (empty for a race flown on its own).
+    std::vector<std::string> screens;
 
     // One line: {"place":..,"time":..,"coins":..,"checkpoints":..,"crashes":..,"revives":..,
-    // "finished":..,"won":..,"rewards":[..],"saved":..}
+    // "finished":..,"won":..,"rewards":[..],"saved":..,"screens":[..]}
     std::string ToJson() const;
 };
 
@@ -43,5 +46,28 @@ void UseAutopilot();
 // with its rewards; or a loss and the lose panel) or `limitSeconds` of simulated (unscaled) time
 // have passed. The scene itself loads the save; the runner only reads the screen.
 RaceResult FlyRace(engine::World& world, double limitSeconds);
+
+// A person's finger on the screens before the race: once per frame, after the world's tick, it
+// taps the next button of the screen shown (the menu's play and race mode, the level
+// selection's next, the pilot selection's fly) once nothing covers it: down on one frame, up on
+// the next. Elsewhere it waits.
+class ScreenPilot {
+  public:
+    void Frame();
+
+  private:
+    std::string scene_;
+    size_t step_ = 0;
+    bool down_ = false;
+    glm::vec2 at_{0.0f};
+};
+
+// Plays the whole game from the scene loaded now (the splash), pressing the buttons through the
+// pointer path as a person does: the menu's play and race mode, the level selection's next, the
+// pilot selection's fly; then flies the race, takes the end panel's next (or, after a loss, its
+// menu button) and stops once the scene that button leads to has come up, or once
+// `limitSeconds` of simulated (unscaled) time have passed. The result lists the scenes passed.
+// Without `takeEndPanel` it stops at the end panel.
+RaceResult PlayGame(engine::World& world, double limitSeconds, bool takeEndPanel = true);
 
 }  // namespace app

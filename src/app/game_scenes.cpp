@@ -1,6 +1,6 @@
 #include "app/game_scenes.h"
 
-#include "app/race_scene.h"
+#include "app/menu_scenes.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "kilnworks/generic_enums.h"
@@ -18,12 +18,6 @@ using namespace ZelvikGames::Kilnworks;
 using ZelvikInteractive::Kilnworks::Generic::Scenes;
 
 namespace {
-
-// Stands in for the main menu until it has its screens: the run goes straight on to the race.
-class PlaceholderMainMenu : public Component {
-  public:
-    void Start() override { SceneManager::LoadScene(kRaceScene); }
-};
 
 // A full-screen canvas with the brand logo in the middle.
 RawImage* BuildSplashView() {
@@ -128,18 +122,14 @@ void BuildLoadingScreen() {
     });
 }
 
-void BuildPlaceholderMainMenu() {
-    GameObject::Create("MainMenu")->AddComponent<PlaceholderMainMenu>();
-}
-
 }  // namespace
 
 void RegisterGameScenes() {
     SceneManager::Register(ToString(Scenes::SplashScreen), BuildSplashScreen);
     SceneManager::Register(ToString(Scenes::LoadingScreen), BuildLoadingScreen);
-    SceneManager::Register(ToString(Scenes::MainMenu), BuildPlaceholderMainMenu);
-    for (Scenes s : {Scenes::LevelSelection, Scenes::PlayerSelection, Scenes::GamePlay})
-        SceneManager::Register(ToString(s), [] {});
+    // The race registers itself over this empty one.
+    SceneManager::Register(ToString(Scenes::GamePlay), [] {});
+    RegisterMenuScenes();
 }
 
 void RegisterGameTemplates() {

@@ -3,8 +3,8 @@
 namespace app {
 
 // The six scenes of the game under their Scenes names. The splash is the real first scene and the
-// loading scene loads GameManager::NextSceneToLoad; the main menu stands in for its screens and
-// goes straight on to the race; the other screens get their own controllers later.
+// loading scene loads GameManager::NextSceneToLoad; the main menu, the level selection and the
+// pilot selection have their screens; the gameplay scene is empty until the race replaces it.
 void RegisterGameScenes();
 // The game kit's templates ("Prefabs/Fader", the fade system's full-screen cover).
 void RegisterGameTemplates();

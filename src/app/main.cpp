@@ -168,10 +168,13 @@ void SetUp(engine::World& world, const Options& o) {
         SharedConstants::CORE_URL = env;
 }
 
+std::string StartSceneName() {
+    return ToString(ZelvikInteractive::Kilnworks::Generic::Scenes::SplashScreen);
+}
+
 bool StartScene(const Options& o) {
-    using ZelvikInteractive::Kilnworks::Generic::Scenes;
-    return engine::SceneManager::LoadScene(o.scene.empty() ? ToString(Scenes::SplashScreen)
-                                                           : o.scene);
+    // The game starts at its splash unless a scene is asked for.
+    return engine::SceneManager::LoadScene(o.scene.empty() ? StartSceneName() : o.scene);
 }
 
 void Report() {
@@ -190,7 +193,10 @@ int RunHeadless(const Options& o) {
         app::UseAutopilot();
         double limit = o.seconds.value_or(kAutoplayLimit);
         if (o.frames) limit = std::min(limit, *o.frames * kHeadlessFrame);
-        const app::RaceResult result = app::FlyRace(world, limit);
+        // From the splash the whole game is played; a race scene asked for is flown on its own.
+        const bool wholeGame = o.scene.empty() || o.scene == StartSceneName();
+        const app::RaceResult result =
+            wholeGame ? app::PlayGame(world, limit) : app::FlyRace(world, limit);
         world.Quit();
         if (result.courseRefused) {
             std::fprintf(stderr, "skyrunner: the course '%s' was refused, so there is no race:\n",
@@ -260,9 +266,13 @@ int RunWindowed(const Options& o) {
     const double limitSeconds = o.seconds.value_or(1e12);
     using Clock = std::chrono::steady_clock;
     auto next = Clock::now();
+    // Windowed autoplay from the splash taps its way through the screens as headless does.
+    std::optional<app::ScreenPilot> pilot;
+    if (o.autoplay && (o.scene.empty() || o.scene == StartSceneName())) pilot.emplace();
     for (int i = 0; i < limitFrames && engine::Time::unscaledTime() < limitSeconds; ++i) {
         if (!frontEnd->PumpEvents()) break;
         world.Tick();
+        if (pilot) pilot->Frame();
         if (world.QuitRequested()) break;
         frontEnd->Render(world);
         if (!o.screenshot.empty() && i + 1 == limitFrames) {

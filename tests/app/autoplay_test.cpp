@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/autoplay.h"
 #include "app/game_scenes.h"
 #include "app/race_scene.h"
+#include "dev_backend.h"
 #include "engine/engine.h"
 #include "kilnworks/game_manager.h"
 #include "kilnworks/save_data.h"
@@ -14,6 +17,7 @@
 #include "race/input_manager.h"
 #include "race/player.h"
 #include "race/the_game_manager.h"
+#include "shared/shared_base_classes.h"
 #include "test_world.h"
 
 using namespace engine;
@@ -52,7 +56,8 @@ TEST_F(AutoplayTest, AWholeRaceOnThePackagedCourseFinishesWithinTheCountdown) {
     EXPECT_EQ(r.crashes, 0);
 
     const auto j = nlohmann::json::parse(r.ToJson());
-    EXPECT_EQ(j.size(), 10u);
+    EXPECT_EQ(j.size(), 11u);
+    EXPECT_EQ(j["screens"], nlohmann::json::array());
     EXPECT_EQ(j["revives"], 0);
     EXPECT_EQ(j["saved"], true);
     EXPECT_EQ(j["won"], true);
@@ -63,6 +68,58 @@ TEST_F(AutoplayTest, AWholeRaceOnThePackagedCourseFinishesWithinTheCountdown) {
     EXPECT_NEAR(j["time"].get<double>(), r.time, 1e-3);
     EXPECT_EQ(r.ToJson().find('\n'), std::string::npos);
 }
+
+// The whole game as the autoplay plays it from the splash, against the local backend or with
+// none: the menu's race mode, the first level, the open pilot, the loading scene, the race won,
+// and the end panel's next through the loading scene to the second level's race, which is up.
+// With no backend the fetch keeps failing and the game goes on all the same.
+struct BackendRun {
+    std::unique_ptr<devbackend::DevBackend> backend;
+    ~BackendRun() {
+        if (backend) backend->Stop();
+    }
+};
+
+class WholeGameTest : public BackendRun,
+                      public AutoplayTest,
+                      public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WholeGameTest, FromTheSplashToTheSecondRacesStart) {
+    using ZelvikGames::Shared::SharedConstants;
+    const bool withBackend = GetParam();
+    if (withBackend) {
+        devbackend::Options options;
+        const std::filesystem::path assets(engine::Resources::Root());
+        options.Records = assets / "dev-backend";
+        options.Settings = assets / "ZelvikGames/Kilnworks/KLWSettings.json";
+        options.Log = [](const std::string&) {};
+        backend = std::make_unique<devbackend::DevBackend>(options);
+        SharedConstants::CORE_URL = "http://127.0.0.1:" + std::to_string(backend->Start(0));
+    } else {
+        SharedConstants::CORE_URL = "http://127.0.0.1:9";  // nothing listens on the discard port
+    }
+    app::RegisterGameTemplates();
+    SceneManager::LoadScene("SplashScreen");
+    app::UseAutopilot();
+    const app::RaceResult r = app::PlayGame(world(), 900);
+    EXPECT_EQ(r.screens, (std::vector<std::string>{"SplashScreen", "MainMenu", "LevelSelection",
+                                                   "PlayerSelection", "LoadingScreen", "GamePlay",
+                                                   "LoadingScreen", "GamePlay"}));
+    EXPECT_TRUE(r.won);
+    EXPECT_TRUE(r.saved);
+    EXPECT_NE(TheGameManager::Instance(), nullptr);
+    EXPECT_EQ(log.Contains("Project record fetched from server"), withBackend);
+    auto& gm = ZelvikGames::Kilnworks::GameManager::Instance();
+    EXPECT_EQ(gm.CurrentLevel, 2);
+    EXPECT_EQ(gm.CurrentPlayer, 1);
+    EXPECT_TRUE(gm.RaceModeOn);
+    EXPECT_EQ(SaveData::Instance->Level, 2);
+    EXPECT_EQ(nlohmann::json::parse(r.ToJson())["screens"], nlohmann::json(r.screens));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backend, WholeGameTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? std::string("LocalBackend") : std::string("NoBackend");
+});
 
 // A course of another shape: a wall straight across the line between two rings, a ring to the
 // side and one back behind the start.

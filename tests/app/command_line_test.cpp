@@ -92,6 +92,10 @@ TEST_F(CommandLineTest, AutoplayExitCodeAndResultLine) {
     ASSERT_TRUE(ResultLine(saved).is_object()) << saved.out;
     EXPECT_EQ(ResultLine(saved)["saved"], true);
     EXPECT_EQ(ResultLine(saved)["finished"], true);
+    // The whole game from its splash, through the screens, to the race and the next one.
+    EXPECT_EQ(ResultLine(saved)["screens"],
+              nlohmann::json({"SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection",
+                              "LoadingScreen", "GamePlay", "LoadingScreen", "GamePlay"}));
 
     // A file where the data folder should be: nothing can be saved.
     std::ofstream(dataDir / "not-a-folder") << "x";
