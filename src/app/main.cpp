@@ -313,8 +313,10 @@ int main(int argc, char** argv) {
         ->type_name("NAME");
     cli.add_option("--screenshot", o.screenshot, "Write the last frame (see --frames) to this PNG");
     cli.add_flag("--device", o.device, "Behave as a phone (touch controls forced)");
-    cli.add_flag("--autoplay", o.autoplay,
-                 "Play by itself: one race flown by an autopilot, then print its result");
+    cli.add_flag(
+        "--autoplay", o.autoplay,
+        "Play by itself: from the splash through the screens (or from the --scene) to a race "
+        "flown by an autopilot, then print its result");
     cli.add_option("--sdk-config", o.sdkConfig,
                    "Behaviour of the outside services' stand-ins (default: the packaged one)")
         ->type_name("FILE");
