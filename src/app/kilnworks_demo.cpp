@@ -1,4 +1,5 @@
 #include "app/kilnworks_demo.h"
+#include "app/scene_parts.h"
 
 #include <array>
 #include <string>
@@ -15,6 +16,8 @@
 
 namespace app {
 namespace {
+
+using namespace parts;
 using namespace engine;
 using ZelvikGames::Kilnworks::KLW_Demo;
 using ZelvikGames::Kilnworks::KLW_GameController;
@@ -41,44 +44,7 @@ constexpr glm::vec4 kButtonColor{0.15f, 0.4f, 0.85f, 0.95f};
 constexpr glm::vec4 kHeaderColor{0.75f, 0.82f, 0.95f, 1.0f};
 constexpr glm::vec4 kDialogColor{0.04f, 0.06f, 0.12f, 0.95f};
 
-GameObject* Make(const std::string& name, Transform* parent = nullptr) {
-    GameObject* go = GameObject::Create(name);
-    if (parent) go->transform().SetParent(parent, false);
-    return go;
-}
-
 // --- UI helpers -------------------------------------------------------------------------------
-
-RectTransform& Rect(GameObject* go, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-    auto& rt = RectTransform::Require(*go);
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.pivot = anchor;
-    rt.anchoredPosition = pos;
-    rt.sizeDelta = size;
-    return rt;
-}
-
-Text* Label(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-            glm::vec2 size, const std::string& text, int fontSize,
-            Text::Alignment align = Text::Alignment::Center, glm::vec4 color = glm::vec4(1.0f)) {
-    GameObject* go = Make(name, parent);
-    Rect(go, anchor, pos, size);
-    return go->AddComponent<Text>([&](Text& t) {
-        t.text = text;
-        t.fontSize = fontSize;
-        t.alignment = align;
-        t.color = color;
-        t.raycastTarget = false;
-    });
-}
-
-GameObject* Panel(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-                  glm::vec2 size, glm::vec4 color) {
-    GameObject* go = Make(name, parent);
-    Rect(go, anchor, pos, size);
-    go->AddComponent<Image>([&](Image& i) { i.color = color; });
-    return go;
-}
 
 Button* MakeButton(const std::string& name, Transform* parent, glm::vec2 pos, glm::vec2 size,
                    const std::string& caption, glm::vec4 color = kButtonColor) {

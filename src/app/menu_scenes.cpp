@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/race_scene.h"
+#include "app/scene_parts.h"
 #include "engine/camera/camera.h"
 #include "engine/engine.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -19,6 +20,8 @@
 
 namespace app {
 namespace {
+
+using namespace parts;
 using namespace engine;
 using ZelvikGames::Kilnworks::KLW_FakeLoadingScreen;
 using ZelvikGames::Kilnworks::KLW_GameSettings;
@@ -39,48 +42,6 @@ constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr int kLevelButtons = 12;
 
 // --- widgets ----------------------------------------------------------------------------------
-
-GameObject* Make(const std::string& name, Transform* parent = nullptr) {
-    GameObject* go = GameObject::Create(name);
-    if (parent) go->transform().SetParent(parent, false);
-    return go;
-}
-
-RectTransform& Rect(GameObject* go, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                    glm::vec2 pivot) {
-    auto& rt = RectTransform::Require(*go);
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.pivot = pivot;
-    rt.anchoredPosition = pos;
-    rt.sizeDelta = size;
-    return rt;
-}
-
-RectTransform& Rect(GameObject* go, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-    return Rect(go, anchor, pos, size, anchor);
-}
-
-Text* Label(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-            glm::vec2 size, const std::string& text, int fontSize,
-            Text::Alignment align = Text::Alignment::Center, glm::vec4 color = glm::vec4(1.0f)) {
-    GameObject* go = Make(name, parent);
-    Rect(go, anchor, pos, size);
-    return go->AddComponent<Text>([&](Text& t) {
-        t.text = text;
-        t.fontSize = fontSize;
-        t.alignment = align;
-        t.color = color;
-        t.raycastTarget = false;
-    });
-}
-
-GameObject* Panel(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-                  glm::vec2 size, glm::vec4 color) {
-    GameObject* go = Make(name, parent);
-    Rect(go, anchor, pos, size);
-    go->AddComponent<Image>([&](Image& i) { i.color = color; });
-    return go;
-}
 
 // A full-screen panel that takes every touch under it.
 GameObject* Cover(const std::string& name, Transform* parent, glm::vec4 color) {

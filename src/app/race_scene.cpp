@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/refused_course.h"
+#include "app/scene_parts.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
 #include "engine/anim/spline_follower.h"
@@ -39,6 +40,8 @@
 
 namespace app {
 namespace {
+
+using namespace parts;
 using namespace engine;
 using ZelvikGames::Kilnworks::KLW_GameController;
 namespace Records = ZelvikInteractive::Kilnworks::Controllers;
@@ -48,12 +51,6 @@ constexpr glm::vec4 kRingColor{1.0f, 0.78f, 0.1f, 1.0f};
 constexpr glm::vec4 kFinalRingColor{0.2f, 1.0f, 0.35f, 1.0f};
 constexpr glm::vec4 kGateColor{1.0f, 0.85f, 0.2f, 1.0f};
 constexpr glm::vec4 kPanelColor{0.05f, 0.08f, 0.15f, 0.7f};
-
-GameObject* Make(const std::string& name, Transform* parent = nullptr) {
-    GameObject* go = GameObject::Create(name);
-    if (parent) go->transform().SetParent(parent, false);
-    return go;
-}
 
 void Place(GameObject* go, glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f)) {
     go->transform().SetPosition(position);
@@ -110,36 +107,6 @@ GameObject* Block(const CourseBlock& b, Transform* parent) {
 }
 
 // --- UI ---------------------------------------------------------------------------------------
-
-RectTransform& Rect(GameObject* go, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
-    auto& rt = RectTransform::Require(*go);
-    rt.anchorMin = rt.anchorMax = anchor;
-    rt.pivot = anchor;
-    rt.anchoredPosition = pos;
-    rt.sizeDelta = size;
-    return rt;
-}
-
-Text* Label(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-            glm::vec2 size, const std::string& text, int fontSize,
-            Text::Alignment align = Text::Alignment::Center) {
-    GameObject* go = Make(name, parent);
-    Rect(go, anchor, pos, size);
-    return go->AddComponent<Text>([&](Text& t) {
-        t.text = text;
-        t.fontSize = fontSize;
-        t.alignment = align;
-        t.raycastTarget = false;
-    });
-}
-
-GameObject* Panel(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-                  glm::vec2 size, glm::vec4 color) {
-    GameObject* go = Make(name, parent);
-    Rect(go, anchor, pos, size);
-    go->AddComponent<Image>([&](Image& i) { i.color = color; });
-    return go;
-}
 
 Button* MakeButton(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
                    glm::vec2 size, const std::string& caption) {
