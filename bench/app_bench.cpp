@@ -2,53 +2,33 @@
 // path: scene build, countdown, the player's and the rivals' flight, the finish and the
 // standings. Prints simulated race seconds per wall second and the peak resident memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 
 #include "app/autoplay.h"
-#include "app/game_scenes.h"
 #include "app/race_scene.h"
-#include "engine/engine.h"
-#include "kilnworks/save_data.h"
+#include "game_world.h"
 
 namespace {
 using namespace engine;
-
-double PeakResidentMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
+using bench::PeakResidentMegabytes;
 
 void BM_AutopilotRace(benchmark::State& state) {
-    const auto dataDir = std::filesystem::temp_directory_path() / "skyrunner-app-bench";
     double simulated = 0, wall = 0;
     bool allFinished = true;
     for (auto _ : state) {
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        ZelvikGames::Kilnworks::SaveData::Instance.reset();
         const auto t0 = std::chrono::steady_clock::now();
         {
-            World world(std::make_unique<VirtualClock>(1.0 / 60.0));
-            world.app().persistentDataPath = dataDir.string();
-            app::RegisterGameScenes();
-            app::RegisterGameTemplates();
-            app::RegisterRaceScene();
+            bench::GameWorld game("skyrunner-app-bench");
             SceneManager::LoadScene(app::kRaceScene);
             app::UseAutopilot();
-            const app::RaceResult r = app::FlyRace(world, 600.0);
+            const app::RaceResult r = app::FlyRace(game.world(), 600.0);
             allFinished = allFinished && r.finished;
             simulated += r.simulatedSeconds;
-            world.Quit();
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    ZelvikGames::Kilnworks::SaveData::Instance.reset();
     const double ratio = simulated / wall;
     const double rss = PeakResidentMegabytes();
     state.counters["sim_per_real"] = ratio;
@@ -63,30 +43,21 @@ BENCHMARK(BM_AutopilotRace)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The start of a run as main makes it, headless: the splash scene with the kit's start-up (its
 // project request refused by a closed loopback port) until the main menu is the active scene.
 void BM_SplashToMenu(benchmark::State& state) {
-    const auto dataDir = std::filesystem::temp_directory_path() / "skyrunner-splash-bench";
     double wall = 0, simulated = 0;
     int runs = 0;
     bool reached = true;
     for (auto _ : state) {
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        ZelvikGames::Kilnworks::SaveData::Instance.reset();
         const auto t0 = std::chrono::steady_clock::now();
         {
-            World world(std::make_unique<VirtualClock>(1.0 / 60.0));
-            world.app().persistentDataPath = dataDir.string();
-            app::RegisterGameScenes();
-            app::RegisterGameTemplates();
+            bench::GameWorld game("skyrunner-splash-bench");
             SceneManager::LoadScene("SplashScreen");
-            reached &= world.RunUntil(
+            reached &= game.world().RunUntil(
                 [] { return SceneManager::GetActiveScene().name() == "MainMenu"; }, 60 * 20);
             simulated += Time::unscaledTime();
-            world.Quit();
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         ++runs;
     }
-    ZelvikGames::Kilnworks::SaveData::Instance.reset();
     state.counters["wall_ms"] = wall / runs * 1000.0;
     std::printf(
         "headless splash to the main menu: %.2f s simulated in %.1f ms wall (mean of %d)%s\n",

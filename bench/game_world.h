@@ -1,0 +1,53 @@
+#pragma once
+// The headless game as the benchmarks run it: a fresh data folder and save record per run, a
+// world on the virtual clock with the game's scenes and templates, and the peak memory figure.
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game_scenes.h"
+#include "app/race_scene.h"
+#include "engine/engine.h"
+#include "kilnworks/save_data.h"
+
+namespace bench {
+
+inline double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// One run's world; the data folder starts empty and no save record is loaded.
+class GameWorld {
+  public:
+    explicit GameWorld(const std::string& folder)
+        : dataDir_(std::filesystem::temp_directory_path() / folder) {
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        ZelvikGames::Kilnworks::SaveData::Instance.reset();
+        world_ =
+            std::make_unique<engine::World>(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
+        world_->app().persistentDataPath = dataDir_.string();
+        app::RegisterGameScenes();
+        app::RegisterGameTemplates();
+        app::RegisterRaceScene();
+    }
+    ~GameWorld() {
+        world_->Quit();
+        world_.reset();
+        ZelvikGames::Kilnworks::SaveData::Instance.reset();
+    }
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+
+    engine::World& world() { return *world_; }
+
+  private:
+    std::filesystem::path dataDir_;
+    std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace bench
