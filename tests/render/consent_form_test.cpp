@@ -20,14 +20,6 @@ class ConsentFormTest : public WindowTest {
         if (IsSkipped() || HasFatalFailure()) return;
         RenderSettings::Current().skyColor = {0, 0, 0};
     }
-    void Frame() {
-        frontEnd_->PumpEvents();
-        RunFrames(1);
-        frontEnd_->Render(world());
-        w_ = frontEnd_->window().width();
-        pixels_ = frontEnd_->renderer().ReadPixels(w_, frontEnd_->window().height());
-        frontEnd_->Present();
-    }
     int BlueAt(int x, int y) const {
         return pixels_[(static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) *
                            4 +
@@ -43,8 +35,6 @@ class ConsentFormTest : public WindowTest {
             SDL_PushEvent(&e);
         }
     }
-    std::vector<uint8_t> pixels_;
-    int w_ = 0;
 };
 
 TEST_F(ConsentFormTest, AFormThatWaitsIsDrawnModalAndItsButtonGivesTheAnswer) {

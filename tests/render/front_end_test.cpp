@@ -26,16 +26,6 @@ class FrontEndTest : public WindowTest {
         RenderSettings::Current().skyColor = {0, 0, 0};
     }
 
-    // One frame: events, tick, draw; the pixels of what was drawn.
-    void Frame() {
-        frontEnd_->PumpEvents();
-        RunFrames(1);
-        frontEnd_->Render(world());
-        w_ = frontEnd_->window().width();
-        h_ = frontEnd_->window().height();
-        pixels_ = frontEnd_->renderer().ReadPixels(w_, h_);
-        frontEnd_->Present();
-    }
     Pixel At(int x, int y) const {
         const size_t i =
             (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4;
@@ -50,9 +40,6 @@ class FrontEndTest : public WindowTest {
         e.button.y = y;
         SDL_PushEvent(&e);
     }
-
-    std::vector<uint8_t> pixels_;
-    int w_ = 0, h_ = 0;
 };
 
 GameObject* Shape(const char* name, MeshShape shape, glm::vec4 color, glm::vec3 pos,

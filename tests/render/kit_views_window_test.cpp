@@ -47,17 +47,6 @@ class KitViewsWindowTest : public WindowTest {
         return go;
     }
 
-    void Frame() {
-        frontEnd_->PumpEvents();
-        RunFrames(1);
-        frontEnd_->Render(world());
-        w_ = frontEnd_->window().width();
-        h_ = frontEnd_->window().height();
-        pixels_ = frontEnd_->renderer().ReadPixels(w_, h_);
-        if (const char* dir = std::getenv("SKY_SHOTS"))
-            frontEnd_->Screenshot(std::string(dir) + "/kit-" + std::to_string(shot_++) + ".png");
-        frontEnd_->Present();
-    }
     // The pixel at a point of the 1920x1080 interface.
     Pixel At(glm::vec2 u) const {
         const int x = static_cast<int>(u.x * static_cast<float>(w_) / 1920.0f);
@@ -79,8 +68,6 @@ class KitViewsWindowTest : public WindowTest {
     }
 
     GameObject* canvas_ = nullptr;
-    std::vector<uint8_t> pixels_;
-    int w_ = 0, h_ = 0, shot_ = 0;
 };
 
 bool Grey(Pixel p) {

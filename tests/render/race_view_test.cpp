@@ -73,8 +73,6 @@ class RaceViewTest : public WindowTest {
         return x >= 0 && y >= 0 && x < w_ && y < h_;
     }
 
-    std::vector<uint8_t> pixels_;
-    int w_ = 0, h_ = 0;
     glm::mat4 viewProj_{1.0f};
     glm::vec3 eye_{0.0f};
 };

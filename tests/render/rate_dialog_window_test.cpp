@@ -38,17 +38,6 @@ class RateDialogWindowTest : public WindowTest {
         screen->AddComponent<Image>([](Image& i) { i.color = {0.5f, 0.5f, 0.5f, 1}; });
     }
 
-    void Frame() {
-        frontEnd_->PumpEvents();
-        RunFrames(1);
-        frontEnd_->Render(world());
-        w_ = frontEnd_->window().width();
-        h_ = frontEnd_->window().height();
-        pixels_ = frontEnd_->renderer().ReadPixels(w_, h_);
-        if (const char* dir = std::getenv("SKY_SHOTS"))
-            frontEnd_->Screenshot(std::string(dir) + "/rate-" + std::to_string(shot_++) + ".png");
-        frontEnd_->Present();
-    }
     // Window pixel (origin top-left) of the middle of a widget.
     SDL_Point Middle(Component* c) const {
         const glm::vec2 u = RectTransform::Of(c->gameObject())->worldRect().center();
@@ -92,9 +81,6 @@ class RateDialogWindowTest : public WindowTest {
         Frame();
     }
     static KLW_RateDialog& Dialog() { return *KLW_RateDialog::Instance(); }
-
-    std::vector<uint8_t> pixels_;
-    int w_ = 0, h_ = 0, shot_ = 0;
 };
 
 bool Gold(Pixel p) {

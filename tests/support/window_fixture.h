@@ -1,9 +1,11 @@
 #pragma once
 // A world drawn in a real window: a private Xvfb with Mesa's software renderer and the windowed
 // front end on it. Skips the test where no X server or window can be had.
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/front_end.h"
 #include "test_world.h"
@@ -13,6 +15,7 @@ class WindowTest : public WorldTest {
   protected:
     // Opens the window; test fixtures call it first in SetUp and return when it skipped.
     void OpenWindow(const std::string& title, int width = 1280, int height = 720) {
+        title_ = title;
         xvfb_ = std::make_unique<Xvfb>();
         if (!xvfb_->Ok()) GTEST_SKIP() << "Xvfb could not start; windowed tests skipped";
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
@@ -21,6 +24,20 @@ class WindowTest : public WorldTest {
         ASSERT_TRUE(frontEnd_->Ok()) << frontEnd_->Error();
         frontEnd_->FitScreen();
     }
+    // One frame: events, tick, draw; keeps what was drawn in pixels_ (w_ x h_ RGBA, top row
+    // first). With SKY_SHOTS=DIR each frame is also written there as a PNG.
+    void Frame() {
+        frontEnd_->PumpEvents();
+        RunFrames(1);
+        frontEnd_->Render(world());
+        w_ = frontEnd_->window().width();
+        h_ = frontEnd_->window().height();
+        pixels_ = frontEnd_->renderer().ReadPixels(w_, h_);
+        if (const char* dir = std::getenv("SKY_SHOTS"))
+            frontEnd_->Screenshot(std::string(dir) + "/" + title_ + "-" + std::to_string(shot_++) +
+                                  ".png");
+        frontEnd_->Present();
+    }
     void TearDown() override {
         frontEnd_.reset();
         xvfb_.reset();
@@ -28,4 +45,10 @@ class WindowTest : public WorldTest {
 
     std::unique_ptr<Xvfb> xvfb_;
     std::unique_ptr<engine::render::FrontEnd> frontEnd_;
+    std::vector<uint8_t> pixels_;
+    int w_ = 0, h_ = 0;
+
+  private:
+    std::string title_;
+    int shot_ = 0;
 };
