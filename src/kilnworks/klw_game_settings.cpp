@@ -4,6 +4,7 @@
 
 #include "engine/ui/canvas_layers.h"
 #include "kilnworks/game_manager.h"
+#include "kilnworks/kit_view_parts.h"
 #include "kilnworks/klw_save_system.h"
 #include "kilnworks/klw_settings.h"
 #include "kilnworks/klw_sfx_controller.h"
@@ -116,18 +117,12 @@ void KLW_GameSettings::ButtonPressed() {
 
 namespace {
 
+using view_parts::Child;
+
 constexpr glm::vec4 kWindowColor{0.10f, 0.13f, 0.20f, 0.97f};
 constexpr glm::vec4 kTrackColor{0.25f, 0.29f, 0.38f, 1.0f};
 constexpr glm::vec4 kAccentColor{0.20f, 0.66f, 0.95f, 1.0f};
 constexpr glm::vec4 kTextColor{1.0f, 1.0f, 1.0f, 1.0f};
-
-RectTransform& Child(GameObject* go, GameObject* parent, glm::vec2 pos, glm::vec2 size) {
-    go->transform().SetParent(&parent->transform(), false);
-    RectTransform& rt = RectTransform::Require(*go);
-    rt.anchoredPosition = pos;
-    rt.sizeDelta = size;
-    return rt;
-}
 
 Text* Label(GameObject* parent, const std::string& text, int size, glm::vec2 pos, glm::vec2 extent,
             Text::Alignment alignment = Text::Alignment::Center) {

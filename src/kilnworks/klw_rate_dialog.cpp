@@ -10,6 +10,7 @@
 #include "engine/io/prefs.h"
 #include "engine/ui/canvas_layers.h"
 #include "kilnworks/events_manager.h"
+#include "kilnworks/kit_view_parts.h"
 #include "kilnworks/klw_settings.h"
 #include "shared/shared_utils.h"
 
@@ -294,6 +295,8 @@ void KLW_RateDialog::CloseFeedbackDialog() {
 
 namespace {
 
+using view_parts::Child;
+
 constexpr glm::vec4 kPanelColor{0.97f, 0.97f, 0.98f, 1.0f};
 constexpr glm::vec4 kInkColor{0.13f, 0.13f, 0.16f, 1.0f};
 constexpr glm::vec4 kPrimaryColor{0.18f, 0.52f, 0.93f, 1.0f};
@@ -312,27 +315,11 @@ struct RateLayout {
     int titleSize;
 };
 
-RectTransform& Child(GameObject* go, GameObject* parent, glm::vec2 pos = {0, 0},
-                     glm::vec2 size = {100, 100}) {
-    go->transform().SetParent(&parent->transform(), false);
-    RectTransform& rt = RectTransform::Require(*go);
-    rt.anchoredPosition = pos;
-    rt.sizeDelta = size;
-    return rt;
-}
-
+// A label in the dialog's ink unless told otherwise.
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size,
             glm::vec2 pos, glm::vec2 extent, glm::vec4 color = kInkColor,
             Text::Alignment alignment = Text::Alignment::Center) {
-    GameObject* go = GameObject::Create(name);
-    Child(go, parent, pos, extent);
-    return go->AddComponent<Text>([&](Text& t) {
-        t.text = text;
-        t.fontSize = size;
-        t.alignment = alignment;
-        t.color = color;
-        t.raycastTarget = false;
-    });
+    return view_parts::Label(parent, name, text, size, pos, extent, color, alignment);
 }
 
 Button* MakeButton(GameObject* parent, const std::string& name, const std::string& caption,

@@ -6,6 +6,7 @@
 #include "engine/native/alert_dialog.h"
 #include "engine/ui/canvas_layers.h"
 #include "kilnworks/game_manager.h"
+#include "kilnworks/kit_view_parts.h"
 #include "kilnworks/klw_settings.h"
 #include "kilnworks/klw_sfx_controller.h"
 #include "kilnworks/save_data.h"
@@ -222,32 +223,13 @@ void KLW_StoreManager::ButtonPressed() {
 
 namespace {
 
+using view_parts::Child;
+using view_parts::Label;
+
 constexpr glm::vec4 kWindowColor{0.12f, 0.15f, 0.24f, 0.98f};
 constexpr glm::vec4 kCardColor{0.22f, 0.28f, 0.42f, 1.0f};
 constexpr glm::vec4 kLight{0.96f, 0.96f, 0.98f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.82f, 0.3f, 1.0f};
-
-RectTransform& Child(GameObject* go, GameObject* parent, glm::vec2 pos, glm::vec2 size) {
-    go->transform().SetParent(&parent->transform(), false);
-    RectTransform& rt = RectTransform::Require(*go);
-    rt.anchoredPosition = pos;
-    rt.sizeDelta = size;
-    return rt;
-}
-
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, int size,
-            glm::vec2 pos, glm::vec2 extent, glm::vec4 color,
-            Text::Alignment alignment = Text::Alignment::Center) {
-    GameObject* go = GameObject::Create(name);
-    Child(go, parent, pos, extent);
-    return go->AddComponent<Text>([&](Text& t) {
-        t.text = text;
-        t.fontSize = size;
-        t.alignment = alignment;
-        t.color = color;
-        t.raycastTarget = false;
-    });
-}
 
 Image* Icon(GameObject* parent, const std::string& name, std::shared_ptr<Texture> sprite,
             glm::vec2 pos, glm::vec2 size) {
