@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -257,9 +256,11 @@ void UiPass::Draw(int screenWidth, int screenHeight) {
                 }
                 r.Quad(rc.x, rc.y, rc.x + rc.width, rc.y + rc.height);
             } else if (auto* text = dynamic_cast<Text*>(g)) {
+                // No wrap for a rectangle without a usable width (zero, unset or not finite).
+                const int wrapWidth =
+                    rc.width >= 1.0f && rc.width < 1e6f ? static_cast<int>(rc.width) : 0;
                 const CachedText* t =
-                    r.TextOf(text->text, text->fontSize, static_cast<int>(std::floor(rc.width)),
-                             text->alignment);
+                    r.TextOf(text->text, text->fontSize, wrapWidth, text->alignment);
                 if (!t) continue;
                 float x = rc.x;
                 if (text->alignment == Text::Alignment::Center)
