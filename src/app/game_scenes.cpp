@@ -1,6 +1,7 @@
 #include "app/game_scenes.h"
 
 #include "app/menu_scenes.h"
+#include "app/scene_parts.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "kilnworks/generic_enums.h"
@@ -19,20 +20,27 @@ using ZelvikInteractive::Kilnworks::Generic::Scenes;
 
 namespace {
 
-// A full-screen canvas with the brand logo in the middle.
-RawImage* BuildSplashView() {
-    GameObject* canvas = GameObject::Create("SplashCanvas");
+using namespace parts;
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+
+// A full-screen canvas on a dark background that takes no touches.
+Transform* BackdropCanvas(const std::string& name) {
+    GameObject* canvas = Make(name);
     canvas->AddComponent<Canvas>();
     RectTransform::Require(*canvas).Stretch();
-    GameObject* background = GameObject::Create("Background");
-    background->transform().SetParent(&canvas->transform(), false);
+    GameObject* background = Make("Background", &canvas->transform());
     RectTransform::Require(*background).Stretch();
     background->AddComponent<Image>([](Image& i) {
         i.color = {0.06f, 0.08f, 0.12f, 1.0f};
         i.raycastTarget = false;
     });
-    GameObject* logo = GameObject::Create("BrandLogo");
-    logo->transform().SetParent(&canvas->transform(), false);
+    return &canvas->transform();
+}
+
+// A full-screen canvas with the brand logo in the middle.
+RawImage* BuildSplashView() {
+    GameObject* logo = Make("BrandLogo", BackdropCanvas("SplashCanvas"));
     RectTransform::Require(*logo).sizeDelta = {320.0f, 320.0f};
     return logo->AddComponent<RawImage>([](RawImage& r) { r.raycastTarget = false; });
 }
@@ -62,56 +70,21 @@ void BuildSplashScreen() {
 // The loading scene: a bar that fills from the left, a hidden icon, and the controller that
 // loads the screen's target behind them.
 void BuildLoadingScreen() {
-    GameObject* canvas = GameObject::Create("LoadingCanvas");
-    canvas->AddComponent<Canvas>();
-    RectTransform::Require(*canvas).Stretch();
-    GameObject* background = GameObject::Create("Background");
-    background->transform().SetParent(&canvas->transform(), false);
-    RectTransform::Require(*background).Stretch();
-    background->AddComponent<Image>([](Image& i) {
-        i.color = {0.06f, 0.08f, 0.12f, 1.0f};
-        i.raycastTarget = false;
-    });
-    GameObject* label = GameObject::Create("LoadingText");
-    label->transform().SetParent(&canvas->transform(), false);
-    RectTransform& labelRect = RectTransform::Require(*label);
-    labelRect.anchoredPosition = {0.0f, 80.0f};
-    labelRect.sizeDelta = {800.0f, 80.0f};
-    label->AddComponent<Text>([](Text& t) {
-        t.text = "Loading...";
-        t.fontSize = 48;
-        t.alignment = Text::Alignment::Center;
-        t.color = {1.0f, 1.0f, 1.0f, 1.0f};
-        t.raycastTarget = false;
-    });
-
-    GameObject* bar = GameObject::Create("LoadingBar");
-    bar->transform().SetParent(&canvas->transform(), false);
-    RectTransform& barRect = RectTransform::Require(*bar);
-    barRect.anchoredPosition = {0.0f, -40.0f};
-    barRect.sizeDelta = {900.0f, 40.0f};
-    bar->AddComponent<Image>([](Image& i) {
-        i.color = {0.25f, 0.29f, 0.38f, 1.0f};
-        i.raycastTarget = false;
-    });
-    GameObject* fill = GameObject::Create("LoadingBarFill");
-    fill->transform().SetParent(&bar->transform(), false);
+    Transform* canvas = BackdropCanvas("LoadingCanvas");
+    Label("LoadingText", canvas, kCentre, {0.0f, 80.0f}, {800.0f, 80.0f}, "Loading...", 48);
+    GameObject* bar = Panel("LoadingBar", canvas, kCentre, {0.0f, -40.0f}, {900.0f, 40.0f},
+                            {0.25f, 0.29f, 0.38f, 1.0f});
+    bar->GetComponent<Image>()->raycastTarget = false;
+    GameObject* fill = Make("LoadingBarFill", &bar->transform());
     RectTransform::Require(*fill).Stretch();
     Image* fillImage = fill->AddComponent<Image>([](Image& i) {
         i.type = Image::Type::Filled;
         i.color = {0.20f, 0.66f, 0.95f, 1.0f};
         i.raycastTarget = false;
     });
-
-    GameObject* icon = GameObject::Create("LoadingIcon");
-    icon->transform().SetParent(&canvas->transform(), false);
-    RectTransform& iconRect = RectTransform::Require(*icon);
-    iconRect.anchoredPosition = {0.0f, -60.0f};
-    iconRect.sizeDelta = {96.0f, 96.0f};
-    icon->AddComponent<Image>([](Image& i) {
-        i.color = {0.20f, 0.66f, 0.95f, 1.0f};
-        i.raycastTarget = false;
-    });
+    GameObject* icon = Panel("LoadingIcon", canvas, kCentre, {0.0f, -60.0f}, {96.0f, 96.0f},
+                             {0.20f, 0.66f, 0.95f, 1.0f});
+    icon->GetComponent<Image>()->raycastTarget = false;
 
     GameObject::Create("LoadingScreen")->AddComponent<KLW_LoadingScreen>([&](KLW_LoadingScreen& l) {
         l.DelayTime = 3.0f;
