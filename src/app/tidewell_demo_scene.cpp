@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "app/scene_parts.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
 #include "tidewell/core/settings/tw_settings.h"
@@ -29,39 +30,19 @@ constexpr float kRowGap = 12;
 constexpr float kColumnPadding = 20;
 constexpr int kButtonFont = 28;
 
-GameObject* Make(const std::string& name, Transform* parent) {
-    GameObject* go = GameObject::Create(name);
-    go->transform().SetParent(parent, false);
-    return go;
-}
+using parts::Make;
 
-// A rectangle placed by its lower-left corner in the parent's lower-left-based space.
-RectTransform& Place(GameObject* go, glm::vec2 lowerLeft, glm::vec2 size) {
-    auto& rt = RectTransform::Require(*go);
-    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
-    rt.anchoredPosition = lowerLeft;
-    rt.sizeDelta = size;
-    return rt;
-}
+// Panels and labels are placed by their lower-left corner in the parent's lower-left-based space.
+constexpr glm::vec2 kLowerLeft{0, 0};
 
 GameObject* Panel(const std::string& name, Transform* parent, glm::vec2 lowerLeft, glm::vec2 size,
                   glm::vec4 color) {
-    GameObject* go = Make(name, parent);
-    Place(go, lowerLeft, size);
-    go->AddComponent<Image>([&](Image& i) { i.color = color; });
-    return go;
+    return parts::Panel(name, parent, kLowerLeft, lowerLeft, size, color);
 }
 
 Text* Label(const std::string& name, Transform* parent, glm::vec2 lowerLeft, glm::vec2 size,
             const std::string& text, int fontSize, Text::Alignment align = Text::Alignment::Left) {
-    GameObject* go = Make(name, parent);
-    Place(go, lowerLeft, size);
-    return go->AddComponent<Text>([&](Text& t) {
-        t.text = text;
-        t.fontSize = fontSize;
-        t.alignment = align;
-        t.raycastTarget = false;
-    });
+    return parts::Label(name, parent, kLowerLeft, lowerLeft, size, text, fontSize, align);
 }
 
 void Caption(GameObject* owner, glm::vec2 size, const std::string& text) {
