@@ -15,6 +15,7 @@
 #include "app/game_scenes.h"
 #include "app/tidewell_demo_scene.h"
 #include "dev_backend.h"
+#include "engine/assets/resources.h"
 #include "engine/core/random.h"
 #include "engine/net/http.h"
 #include "engine/ui/ui.h"
@@ -227,7 +228,7 @@ TEST_F(TidewellDemoTest, TheLocalBackendAcceptsTheDemoAndItsRecordIsApplied) {
     const fs::path dir = dataDir / "backend";
     fs::create_directories(dir);
     devbackend::Options options;
-    const fs::path assets = std::getenv("SKYRUNNER_ASSETS");
+    const fs::path assets = engine::Resources::Root();
     options.Records = assets / "dev-backend";
     options.Settings = assets / "ZelvikGames/Kilnworks/KLWSettings.json";
     std::vector<std::string> served;
