@@ -48,6 +48,26 @@ bool WinShown(const KLW_GameController& gc) {
 
 using ZelvikInteractive::Kilnworks::Generic::Scenes;
 
+std::string RowText(Transform* row, int child) {
+    if (child >= row->childCount()) return {};
+    Text* t = row->GetChild(child)->gameObject().GetComponent<Text>();
+    return t ? t->text : std::string();
+}
+
+// The rows of the standings table that show, as a person reads them.
+std::vector<Standing> ReadStandings(const TheGameManager& gm) {
+    std::vector<Standing> out;
+    Transform* table = gm.PositionPlacements.Get();
+    if (!table || !table->gameObject().activeInHierarchy()) return out;
+    for (int i = 0; i < table->childCount(); ++i) {
+        Transform* row = table->GetChild(i);
+        const std::string name = RowText(row, 1);
+        if (!row->gameObject().activeInHierarchy() || name.empty()) continue;
+        out.push_back({name, std::atoi(RowText(row, 0).c_str()), RowText(row, 3)});
+    }
+    return out;
+}
+
 // Pointer id of the runner's finger on the menus' buttons.
 constexpr int kMenuFinger = 42;
 
@@ -139,6 +159,9 @@ std::string RaceResult::ToJson() const {
     j["rewards"] = rewards;
     j["saved"] = saved;
     j["screens"] = screens;
+    j["standings"] = nlohmann::ordered_json::array();
+    for (const Standing& s : standings)
+        j["standings"].push_back({{"name", s.name}, {"place", s.place}, {"time", s.time}});
     return j.dump();
 }
 
@@ -214,6 +237,7 @@ RaceResult FlyRace(World& world, double limitSeconds) {
                 if (text) r.rewards.push_back(std::atoi(text->text.c_str()));
     }
     r.checkpoints = manager->CurrentCheckpoint + (r.finished ? 1 : 0);
+    r.standings = ReadStandings(*manager);
     r.saved = KLW_SaveSystem::LastSaveSucceeded();
     return r;
 }

@@ -9,6 +9,13 @@ class World;
 
 namespace app {
 
+// One row of the standings table as it shows.
+struct Standing {
+    std::string name;
+    int place = 0;
+    std::string time;  // "mm:ss", empty for a racer that had not finished
+};
+
 // The outcome of one race flown by the autopilot.
 struct RaceResult {
     int place = 0;        // the place the player recorded at the position gates
@@ -33,9 +40,12 @@ struct RaceResult {
     std::vector<std::string> courseProblems;
     // The scenes the whole game passed, in order (empty for a race flown on its own).
     std::vector<std::string> screens;
+    // The standings table's rows, top first, once it showed (empty otherwise).
+    std::vector<Standing> standings;
 
     // One line: {"place":..,"time":..,"coins":..,"checkpoints":..,"crashes":..,"revives":..,
-    // "finished":..,"won":..,"rewards":[..],"saved":..,"screens":[..]}
+    // "finished":..,"won":..,"rewards":[..],"saved":..,"screens":[..],
+    // "standings":[{"name":..,"place":..,"time":..},..]}
     std::string ToJson() const;
 };
 

@@ -28,6 +28,7 @@
 #include "kilnworks/klw_settings.h"
 #include "race/ad_interval_manager.h"
 #include "race/ai.h"
+#include "race/coins_earned.h"
 #include "race/course_data.h"
 #include "race/info_button.h"
 #include "race/input_manager.h"
@@ -533,6 +534,14 @@ struct Hud {
     Image* boost = nullptr;
 };
 
+// What wins the level: a finish before the countdown ends; in free flight, the finish.
+constexpr const char* kRaceGoal = "Reach the finish before the countdown ends!";
+constexpr const char* kFreeFlightGoal = "Free flight: fly through every ring to the finish!";
+
+bool RaceMode() {
+    return ZelvikGames::Kilnworks::GameManager::Instance().RaceModeOn;
+}
+
 Hud BuildHud(Transform* ui, const CourseData& course, size_t racers) {
     Hud hud;
     hud.coins =
@@ -544,8 +553,8 @@ Hud BuildHud(Transform* ui, const CourseData& course, size_t racers) {
     hud.checkpoint =
         Label("Checkpoint Text", ui, {0, 1}, {40, -120}, {300, 70},
               "0/" + std::to_string(TheGameManager::kCheckpointTotal), 48, Text::Alignment::Left);
-    hud.winPost =
-        Label("Win Post Text", ui, {0.5f, 1}, {0, -30}, {900, 90}, "Finish in the top 3!", 56);
+    hud.winPost = Label("Win Post Text", ui, {0.5f, 1}, {0, -30}, {900, 90},
+                        RaceMode() ? kRaceGoal : kFreeFlightGoal, 56);
     hud.timer =
         Label("Timer Text", ui, {0.5f, 1}, {0, -120}, {300, 80}, Clock(course.countdown), 60);
     GameObject* barBack = Panel("Boost Bar", ui, {0, 0}, {40, 200}, {300, 30}, kPanelColor);
@@ -608,6 +617,7 @@ constexpr int kLevelReward = 250;
 constexpr float kWinPanelDelay = 5.0f;  // after the finish; the standings come at 3 s
 constexpr float kLosePanelDelay = 2.0f;
 constexpr const char* kBriefing = "Fly through the rings in order and beat the countdown!";
+constexpr const char* kFreeFlightBriefing = "Fly through the rings in order to the finish!";
 constexpr const char* kObjective = "Fly through every ring and cross the finish line";
 // Reason 0 serves the countdown's end and a crash after the revive.
 constexpr const char* kRaceOverReason = "Out of time, or crashed out.";
@@ -700,8 +710,10 @@ void BuildEndPanels(Transform* ui, KLW_GameController* gc, Records::GamePlayUI& 
     GameObject* rewards = Panel("Rewards Panel", ui, {0.5f, 0}, {300, 120}, {460, 70}, kPanelColor);
     Label("Label", &rewards->transform(), {0, 0.5f}, {20, 0}, {280, 60}, "Coins earned", 34,
           Text::Alignment::Left);
-    kit.RewardsText.push_back(Label("Coins Reward Text", &rewards->transform(), {1, 0.5f}, {-20, 0},
-                                    {160, 60}, "0", 40, Text::Alignment::Right));
+    Text* earned = Label("Coins Reward Text", &rewards->transform(), {1, 0.5f}, {-20, 0}, {160, 60},
+                         "0", 40, Text::Alignment::Right);
+    kit.RewardsText.push_back(earned);
+    rewards->AddComponent<CoinsEarned>([&](CoinsEarned& c) { c.text = earned; });
     kit.RewardsPanel = rewards;
 }
 
@@ -731,7 +743,7 @@ Records::LevelData RaceLevel(const std::string& name, Transform* levelsRoot,
     Records::LevelData level;
     level.LevelName = name;
     level.LevelObject = Make(name, levelsRoot);
-    level.LevelBrief = kBriefing;
+    level.LevelBrief = RaceMode() ? kBriefing : kFreeFlightBriefing;
     level.PrimaryPlayer.PlayerIndex = 0;
     level.PrimaryPlayer.SpawnPoint = SpawnPoint(name + " Spawn", course);
     Records::ObjectivesInfo objective;
@@ -912,7 +924,8 @@ void BuildRaceScene(const CourseData& course) {
     p.player = BuildPlayer(course);
     p.rivals = BuildRivals(course);
     p.racers = {&p.player.root->transform()};
-    p.racers.insert(p.racers.end(), p.rivals.racers.begin(), p.rivals.racers.end());
+    // Free flight has no rivals: they are hidden and left out of the standings.
+    if (RaceMode()) p.racers.insert(p.racers.end(), p.rivals.racers.begin(), p.rivals.racers.end());
     VirtualCamera* follow = BuildCameras(p.player.root);
     Transform* ui = BuildCanvas();
     p.hud = BuildHud(ui, course, p.racers.size());

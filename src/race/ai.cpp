@@ -22,7 +22,9 @@ void AI::Start() {
     StartCoroutine("AIHandler", AIHandler());
     IsEnded = false;
     TriggerCount = 0;
-    SW = Stopwatch::StartNew();
+    SW = Stopwatch();
+    clockStarted_ = false;
+    StartRaceClock(SW, clockStarted_);
 }
 
 Routine AI::AIHandler() {
@@ -50,6 +52,7 @@ bool AI::HasPassed(const GameObject* gate) const {
 }
 
 void AI::FixedUpdate() {
+    if (!IsEnded) StartRaceClock(SW, clockStarted_);
     RaycastHit hit;
     if (!Physics::Raycast(transform().position(), transform().forward(), hit, kLookAhead, true))
         return;

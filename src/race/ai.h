@@ -45,4 +45,6 @@ class AI : public engine::Component {
     void DifficultBehavior();
     void ReachedFinishLine();
     bool HasPassed(const engine::GameObject* gate) const;
+
+    bool clockStarted_ = false;
 };

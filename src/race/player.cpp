@@ -28,10 +28,13 @@ void Player::Start() {
     TriggerCount = 0;
     if (TheGameManager* gm = TheGameManager::Instance())
         NoOfPlayers = static_cast<int>(gm->Players.size());
-    SW = Stopwatch::StartNew();
+    SW = Stopwatch();
+    clockStarted_ = false;
+    StartRaceClock(SW, clockStarted_);
 }
 
 void Player::Update() {
+    StartRaceClock(SW, clockStarted_);
     PointArrow();
 }
 
@@ -162,5 +165,6 @@ void Player::Revive(const glm::vec3& position, const glm::quat& rotation) {
     SetInput(true);
     PointArrow();
     if (!SW.IsRunning()) SW.Start();
+    clockStarted_ = true;
     Log::Info("✅ Revive complete.");
 }

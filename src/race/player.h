@@ -60,4 +60,5 @@ class Player : public engine::Component {
     void SetInput(bool on);
 
     bool finished_ = false;
+    bool clockStarted_ = false;
 };

@@ -49,7 +49,15 @@ void TheGameManager::Awake() {
     UpdateCoinCount();
 }
 
+namespace {
+int SavedCoins() {
+    return SaveData::Instance ? SaveData::Instance->Coins : 0;
+}
+}  // namespace
+
 void TheGameManager::Start() {
+    coinsAtStart_ = SavedCoins();
+    UpdateCoinCount();
     CurrentCheckpoint = 0;
     ResetCheckpoints();
     for (const Handle<Transform>& racer : Players) {
@@ -121,7 +129,16 @@ void TheGameManager::DeductCoins(int amount) {
 }
 
 void TheGameManager::UpdateCoinCount() {
+    coinsShown_ = SavedCoins();
     SetText(CoinsText, SaveData::Instance ? SaveData::Instance->GetCoins() : SaveData().GetCoins());
+}
+
+void TheGameManager::LateUpdate() {
+    if (SavedCoins() != coinsShown_) UpdateCoinCount();
+}
+
+int TheGameManager::CoinsEarned() const {
+    return SavedCoins() - coinsAtStart_;
 }
 
 void TheGameManager::OnTimerEnd() {

@@ -52,6 +52,8 @@ class TheGameManager : public Singleton<TheGameManager> {
 
     void Awake() override;
     void Start() override;
+    // Follows the saved coins, also what the kit credits straight into the record.
+    void LateUpdate() override;
 
     void NextCheckPoint();
     // The shown checkpoint, or null when the list has none at that index.
@@ -67,10 +69,15 @@ class TheGameManager : public Singleton<TheGameManager> {
     bool RevivePose(glm::vec3& position, glm::quat& rotation) const;
     static constexpr float kReviveLead = 8.0f;
     void CopyPlayerData2UI();
+    // What the save gained since the race's first frame: the finish and the level's reward.
+    int CoinsEarned() const;
 
   private:
     void SetMode(bool raceMode);
     void SetJetpacks();
     void ResetCheckpoints();
     void UpdateCoinCount();
+
+    int coinsAtStart_ = 0;
+    int coinsShown_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "race/course_data.h"
 #include "race/input_manager.h"
 #include "race/player.h"
+#include "race/race_time.h"
 #include "race/the_game_manager.h"
 #include "shared/shared_base_classes.h"
 #include "test_world.h"
@@ -48,15 +49,34 @@ TEST_F(AutoplayTest, AWholeRaceOnThePackagedCourseFinishesWithinTheCountdown) {
     EXPECT_LE(r.place, static_cast<int>(course->rivals.size()) + 1);
     EXPECT_LT(r.time, course->countdown);
     EXPECT_EQ(r.checkpoints, static_cast<int>(course->checkpoints.size()));
-    // The finish's 500 and the level's reward, which the kit's win panel shows.
+    // The save gains the finish's 500 and the level's reward; the win panel shows that sum, and
+    // the coin text the balance the save holds.
     EXPECT_TRUE(r.won);
     ASSERT_EQ(r.rewards.size(), 1u);
-    EXPECT_GT(r.rewards[0], 0);
-    EXPECT_EQ(r.coins, 500 + r.rewards[0]);
+    EXPECT_GT(r.coins, 500);
+    EXPECT_EQ(r.rewards[0], r.coins);
+    ASSERT_NE(TheGameManager::Instance(), nullptr);
+    ASSERT_TRUE(SaveData::Instance);
+    EXPECT_EQ(TheGameManager::Instance()->CoinsText->text, SaveData::Instance->GetCoins());
     EXPECT_EQ(r.crashes, 0);
 
+    // Every racer in the standings, the player with its place and time.
+    ASSERT_EQ(r.standings.size(), course->rivals.size() + 1);
+    int you = 0;
+    for (const app::Standing& s : r.standings)
+        if (s.name == course->player.name) {
+            ++you;
+            EXPECT_EQ(s.place, r.place);
+            EXPECT_EQ(s.time, FormatRaceTime(engine::TimeSpan{r.time}));
+        }
+    EXPECT_EQ(you, 1);
+
     const auto j = nlohmann::json::parse(r.ToJson());
-    EXPECT_EQ(j.size(), 11u);
+    EXPECT_EQ(j.size(), 12u);
+    ASSERT_EQ(j["standings"].size(), r.standings.size());
+    EXPECT_EQ(j["standings"][0]["name"], r.standings[0].name);
+    EXPECT_EQ(j["standings"][0]["place"], r.standings[0].place);
+    EXPECT_EQ(j["standings"][0]["time"], r.standings[0].time);
     EXPECT_EQ(j["screens"], nlohmann::json::array());
     EXPECT_EQ(j["revives"], 0);
     EXPECT_EQ(j["saved"], true);

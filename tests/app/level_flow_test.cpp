@@ -59,7 +59,8 @@ class LevelFlowTest : public WorldTest {
 
 // A race started as a person starts it: the scene's own set-up reads the save, so the coin text
 // shows the stored balance, and a finish pays into that record: the file holds the stored coins,
-// the finish's 500 and the level's reward, and the next level unlocked.
+// the finish's 500 and the level's reward (the win panel shows their sum), and the next level
+// unlocked.
 TEST_F(LevelFlowTest, AWholeRaceHeadlessEndsInTheWinPanelWithItsRewardsInTheSaveFile) {
     StoreCoins(4000);
     const ProgramRun run = RunProgram(
@@ -71,13 +72,14 @@ TEST_F(LevelFlowTest, AWholeRaceHeadlessEndsInTheWinPanelWithItsRewardsInTheSave
     EXPECT_EQ(j["finished"], true);
     EXPECT_EQ(j["won"], true);
     ASSERT_EQ(j["rewards"].size(), 1u);
+    // The panel shows what the save gained: the finish's 500 and the level's reward.
     const int reward = j["rewards"][0].get<int>();
-    EXPECT_GT(reward, 0);
-    EXPECT_EQ(j["coins"], 500 + reward);
+    EXPECT_GT(reward, 500);
+    EXPECT_EQ(j["coins"], reward);
     EXPECT_EQ(run.output.find("there is no save record yet"), std::string::npos) << run.output;
 
     const SaveData saved = ReadSave();
-    EXPECT_EQ(saved.Coins, 4000 + 500 + reward);
+    EXPECT_EQ(saved.Coins, 4000 + reward);
     EXPECT_EQ(saved.Level, 2);
 }
 

@@ -468,3 +468,28 @@ TEST_P(RaceTeardownTest, DestroyedMidRaceTheRaceFliesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Removals, RaceTeardownTest, ::testing::ValuesIn(kRemovals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the race's texts promise is what wins it: in race mode a finish before the countdown ends
+// (whatever the place), in free flight the finish, with no rivals in the standings and no word
+// of a place to reach. The finish brings the level's win panel in either mode.
+class RaceModeTest : public RaceSceneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RaceModeTest, TheGoalShownIsWhatWins) {
+    const bool raceMode = GetParam();
+    GameManager::Instance().RaceModeOn = raceMode;
+    Build(SmallCourse(3));
+    const std::string goal = gm->WinPostText->text;
+    EXPECT_EQ(goal.find("top 3"), std::string::npos) << goal;
+    EXPECT_EQ(goal.find("countdown") != std::string::npos, raceMode) << goal;
+    StartFromTheBriefing();
+    app::UseAutopilot();
+    const app::RaceResult r = app::FlyRace(world(), 120);
+    EXPECT_TRUE(r.finished);
+    EXPECT_TRUE(r.won) << "the finish wins, whatever the place";
+    ASSERT_EQ(r.standings.size(), raceMode ? 2u : 1u);
+    if (!raceMode) EXPECT_EQ(r.standings[0].name, "You");
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RaceModeTest, ::testing::Bool(), [](const auto& info) {
+    return info.param ? std::string("Race") : std::string("FreeFlight");
+});

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/ad_kit_check.h"
 #include "app/autoplay.h"
@@ -13,11 +15,13 @@
 #include "engine/ui/ui.h"
 #include "kilnworks/game_manager.h"
 #include "kilnworks/klw_settings.h"
+#include "race/ai.h"
 #include "race/course_data.h"
 #include "race/input_manager.h"
 #include "race/player.h"
 #include "race/player_reviver.h"
 #include "race/the_game_manager.h"
+#include "race/timer.h"
 #include "sdk/stand_in.h"
 #include "shared/shared_base_classes.h"
 #include "test_world.h"
@@ -298,4 +302,121 @@ TEST_F(ReviveTest, TheAutopilotDeclinesWhenNoVideoIsReady) {
     EXPECT_FALSE(r.finished);
     EXPECT_EQ(r.crashes, 1);
     EXPECT_EQ(r.revives, 0);
+}
+
+namespace {
+
+// "mm:ss" as seconds.
+int Seconds(const std::string& mmss) {
+    return mmss.size() == 5 ? std::stoi(mmss.substr(0, 2)) * 60 + std::stoi(mmss.substr(3, 2)) : -1;
+}
+
+// A straight course with three rivals beside the player's line and four position gates: the
+// player hits a wall before the first gate, and the revive puts it 8 m short of the next ring,
+// already past that gate.
+CourseData StandingsCourse() {
+    CourseData c;
+    c.countdown = 90;
+    c.spawn = {{0, 30, 0}, {0, 0, 0}};
+    c.player = {"You", "Skyrunners", 1500, 1.6f};
+    c.jetpackColors = {{1, 0, 0}};
+    c.checkpoints = {{{0, 30, 60}, {}, 18}, {{0, 30, 260}, {}, 18}, {{0, 30, 640}, {}, 18}};
+    c.obstacles.push_back({"Wall", "Cube", {0, 30, 150}, {}, {16, 60, 2}, {}});
+    for (float z : {200.0f, 330.0f, 450.0f, 560.0f})
+        c.gates.push_back({"", "Cube", {0, 30, z}, {}, {110, 100, 4}, {}});
+    c.finishLine = {"FinishLine", "Cube", {0, 30, 700}, {}, {120, 40, 2}, {}};
+    c.ground = {"Ground", "Cube", {0, -1, 0}, {}, {2000, 2, 2000}, {}};
+    c.endPoints = {{0, 5, -100}, {5, 5, -100}, {10, 5, -100}, {15, 5, -100}};
+    const auto rival = [](const char* name, float x, float z0, float speed) {
+        return CourseRival{name, "Team", "Easy", speed, {}, {{x, 30, z0}, {x, 30, 900}}};
+    };
+    c.rivals = {rival("Juno", -30, 60, 30), rival("Kestrel", 30, 40, 30),
+                rival("Orrin", -45, 0, 28)};
+    return c;
+}
+
+}  // namespace
+
+// The race of the report: a briefing left standing for 70 s, one crash, one revive. The places
+// follow the gate rule: the player takes the records in the order it meets gates, so having
+// skipped the first gate its n-th gate uses the (n-1)-th gate's count, and it is placed behind
+// rivals it beat to the finish. The times are the stopwatches': the briefing is in nobody's time,
+// the revive offer in everyone's (the clocks run on real time), and so each shown time is what
+// the countdown had counted at that racer's finish plus the time the offer stood.
+TEST_F(ReviveTest, StandingsOfARaceWithABriefingAndARevive) {
+    StartAdKit();
+    const CourseData c = StandingsCourse();
+    SceneManager::Register("Standings", [c] { app::BuildRaceScene(c); });
+    SceneManager::LoadScene("Standings");
+    RunFrames(2);
+    gm = TheGameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    player = gm->ThePlayer.Get();
+    reviver = player->GetComponent<PlayerReviver>();
+    panel = reviver->revivePanel.Get();
+    auto* timer = gm->Timer->gameObject().GetComponent<::Timer>();
+    ASSERT_NE(timer, nullptr);
+
+    RunFor(70);
+    GameObject* start = GameObject::Find("Start Button");
+    ASSERT_NE(start, nullptr) << "the briefing still stands";
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (GameObject* s = GameObject::Find("Start Button")) Tap(*s);
+            return !GameObject::Find("Start Button");
+        },
+        600));
+    const float afterBriefing = timer->timeValue;
+    const double raceStart = Time::time();
+
+    // Frame by frame: the offer's real duration, and the game time the race had run at each
+    // racer's finish (the countdown counts the same until the player's finish stops it).
+    std::map<std::string, double> ran;
+    float countedAtFinish = 0;
+    double offeredAt = -1, offerStood = 0;
+    std::vector<AI*> rivals = FindObjectsOfType<AI>();
+    ASSERT_EQ(rivals.size(), 3u);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Offered() && offeredAt < 0) {
+                offeredAt = Time::unscaledTime();
+                Tap(reviver->reviveButton->gameObject());
+            }
+            if (!Offered() && offeredAt >= 0 && offerStood == 0)
+                offerStood = Time::unscaledTime() - offeredAt;
+            for (AI* ai : rivals)
+                if (ai->IsEnded && !ran.count(ai->Data.SkyrunnerName))
+                    ran[ai->Data.SkyrunnerName] = Time::time() - raceStart;
+            if (player->HasFinished() && !ran.count("You")) {
+                ran["You"] = Time::time() - raceStart;
+                countedAtFinish = afterBriefing - timer->timeValue;
+            }
+            return gm->PositionPlacements->gameObject().activeSelf();
+        },
+        60 * 120));
+    EXPECT_NEAR(countedAtFinish, ran["You"], 0.1) << "the countdown ran with the race";
+    ASSERT_GT(offerStood, 0.0) << "one crash, one revive";
+
+    std::vector<std::string> table;
+    for (int i = 0; i < 4; ++i) {
+        Transform* row = gm->PositionPlacements->GetChild(i);
+        auto text = [row](int k) {
+            return row->GetChild(k)->gameObject().GetComponent<Text>()->text;
+        };
+        table.push_back(text(0) + " " + text(1) + " " + text(3));
+        const std::string name = text(1);
+        ASSERT_TRUE(ran.count(name)) << name << " finished before the standings";
+        const double expected = ran[name] + offerStood;
+        // Whole seconds shown: the time itself lies within the next second.
+        EXPECT_NEAR(Seconds(text(3)) + 0.5, expected, 0.6) << name;
+        EXPECT_LT(Seconds(text(3)), 70) << name << ": the briefing is in nobody's time";
+    }
+    // Revived past the first gate, the player met three gates and took the first three records:
+    // its last gate's place counts the rivals through the third gate before it, Orrin included,
+    // whom it then beat to the finish.
+    EXPECT_EQ(player->TriggerCount, 3);
+    EXPECT_LT(ran["You"], ran["Orrin"]);
+    std::vector<std::string> shown;
+    for (const std::string& row : table) shown.push_back(row.substr(0, row.rfind(' ')));
+    EXPECT_EQ(shown, (std::vector<std::string>{"1 Juno", "2 Kestrel", "3 Orrin", "4 You"}));
 }
