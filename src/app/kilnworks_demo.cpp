@@ -12,6 +12,7 @@
 #include "kilnworks/game_manager.h"
 #include "kilnworks/klw_demo.h"
 #include "kilnworks/klw_game_controller.h"
+#include "kilnworks/klw_rate_dialog.h"
 #include "kilnworks/klw_store_manager.h"
 
 namespace app {
@@ -227,7 +228,7 @@ void WireController(KLW_GameController* gc, const Records::GamePlayUI& kit,
 
 // The column of buttons on the right, one section per operation.
 void BuildDemoButtons(Transform* ui, KLW_Demo* demo) {
-    GameObject* column = Panel("Demo Buttons", ui, {1, 0.5f}, {-30, 0}, {560, 1000}, kPanelColor);
+    GameObject* column = Panel("Demo Buttons", ui, {1, 0.5f}, {-30, 0}, {560, 1010}, kPanelColor);
     Transform* c = &column->transform();
     Label("Title", c, {0.5f, 1}, {0, -20}, {520, 70}, "Kit demo", 52);
     const auto header = [&](const std::string& name, float y) {
@@ -266,6 +267,14 @@ void BuildDemoButtons(Transform* ui, KLW_Demo* demo) {
     header("Store", -770);
     MakeButton("Open Store Button", c, {0, -825}, wide, "Open Store")
         ->onClick.AddListener(demo, &KLW_Demo::OpenStore);
+
+    // No screen of the game asks for a rating; the kit's dialog is tried here.
+    header("Rating", -880);
+    MakeButton("Rate Dialog Button", c, {-127.5f, -935}, half, "Rate Us")
+        ->onClick.AddListener([] { ZelvikGames::Kilnworks::RateSystem::ShowRatePopup(); }, demo);
+    MakeButton("Feedback Dialog Button", c, {127.5f, -935}, half, "Feedback")
+        ->onClick.AddListener([] { ZelvikGames::Kilnworks::RateSystem::ShowFeedbackPopup(); },
+                              demo);
 }
 
 }  // namespace

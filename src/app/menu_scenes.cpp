@@ -145,7 +145,7 @@ void BuildMenuPanels(Transform* ui, KLW_MainMenu* menu, Records::MainMenu_UI& re
                          &KLW_MainMenu::OpenMoreGames);
     Bound(ColumnButton(right, 2, "Share Button", "Share"), menu, &KLW_MainMenu::ShareGame);
     Button* reset =
-        Bound(ColumnButton(right, 3, "Reset Button", "Reset"), menu, &KLW_MainMenu::ResetGame);
+        Bound(ColumnButton(right, 3, "Reset Button", "Reset"), menu, &KLW_MainMenu::ConfirmReset);
     refs.RateUs = &rate->gameObject();
     refs.MoreGames = &more->gameObject();
     refs.Reset = &reset->gameObject();
@@ -223,7 +223,7 @@ std::vector<std::string> LevelDescriptions() {
     std::vector<std::string> info;
     for (int k = 1; k <= kLevelButtons; ++k)
         info.push_back("Level " + std::to_string(k) +
-                       ": Skyline Canyon against the clock. Finish in the top 3!");
+                       ": Skyline Canyon against the clock. Reach the finish before it runs out!");
     return info;
 }
 

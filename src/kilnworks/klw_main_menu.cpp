@@ -16,6 +16,7 @@
 #include "kilnworks/klw_settings.h"
 #include "kilnworks/klw_sfx_controller.h"
 #include "kilnworks/klw_store_manager.h"
+#include "kilnworks/notification_toast.h"
 #include "kilnworks/save_data.h"
 #include "shared/shared_utils.h"
 #include "tidewell/core/tidewell.h"
@@ -54,13 +55,23 @@ void LogError(const std::string& message) {
     SharedUtils::Log(message, SharedUtils::MessageSource::KLW, SharedUtils::MessageTypes::Error);
 }
 
+// A link that no browser could open is told to the player, not only to the log.
+void LinkFailed() {
+    NotificationSystem::ShowToast(KLW_MainMenu::kLinkFailed, NotificationType::Warning);
+}
+
+// A link the filter refuses is a setting's fault and only logged, as a missing one is.
+void OpenLink(const std::string& url) {
+    if (!UrlOpener::Open(url, LinkFailed) && UrlOpener::IsAllowed(url)) LinkFailed();
+}
+
 // Opens a link outside the application, or logs why there is none to open.
 void OpenOutside(const std::optional<std::string>& url, const char* what) {
     if (!UsableURL(url)) {
         LogError(std::string(what) + " URL is not set in KLWSettings for this platform.");
         return;
     }
-    UrlOpener::Open(*url);
+    OpenLink(*url);
 }
 
 FadeSystem* Fader() {
@@ -269,7 +280,7 @@ void KLW_MainMenu::PrivacyDialogue() {
     }
     const std::optional<std::string> url = KLWSettings::GetPrivacyURL();
     if (SharedUtils::IsStringValid(url))
-        UrlOpener::Open(*url);
+        OpenLink(*url);
     else
         LogError("Privacy URL is not set in KLWSettings for this platform.");
 }
@@ -289,6 +300,20 @@ void KLW_MainMenu::RateGame() {
         case Platforms::UDP:
             break;
     }
+}
+
+void KLW_MainMenu::ConfirmReset() {
+    ButtonPressed();
+    AlertDialog dialog(AlertDialog::Style::Default);
+    dialog.SetTitle(kResetQuestion);
+    dialog.SetMessage("Levels, coins and pilots go back to those of a new game.");
+    dialog.AddButton("Reset", [menu = Handle<KLW_MainMenu>(this)] {
+        if (!menu) return;
+        menu->ResetGame();
+        NotificationSystem::ShowToast(kResetDone);
+    });
+    dialog.AddCancelButton("Cancel");
+    dialog.Show();
 }
 
 void KLW_MainMenu::ResetGame() {

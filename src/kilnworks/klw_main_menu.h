@@ -18,6 +18,9 @@ class KLW_MainMenu : public engine::Component {
     using MainMenu_UI = ZelvikInteractive::Kilnworks::Controllers::MainMenu_UI;
 
     static constexpr const char* kShareText = "Get this game now , It is awesome !";
+    static constexpr const char* kResetQuestion = "Reset all progress?";
+    static constexpr const char* kResetDone = "All progress was reset.";
+    static constexpr const char* kLinkFailed = "The link could not be opened.";
 
     Scenes NextScene = Scenes::MainMenu;  // the level mode's scene
     bool EnableLoadingScreen = false;
@@ -49,6 +52,9 @@ class KLW_MainMenu : public engine::Component {
     void OpenMoreGames();
     void RateGame();
     void ResetGame();
+    // The reset button: asks first ("Reset all progress?", Reset / Cancel); a confirmed reset
+    // runs ResetGame and says so in a toast.
+    void ConfirmReset();
     void RaceModeOnSwitch();
     void RaceModeOffSwitch();
 

@@ -438,3 +438,64 @@ TEST_F(ScreensTest, LevelPilotOpensAtItsLevel) {
     EXPECT_FALSE(s->SelectionUI.PlayerInfoObject->activeSelf());
     EXPECT_TRUE(s->SelectionUI.PlayLevel->IsInteractable());
 }
+
+namespace {
+
+bool ToastSays(const std::string& message) {
+    for (Text* t : FindObjectsOfType<Text>())
+        if (t->text == message && t->gameObject().activeInHierarchy()) return true;
+    return false;
+}
+
+}  // namespace
+
+// Reset asks first with the native dialog: Cancel keeps the progress; Reset starts a fresh save
+// and says so in a toast.
+TEST_F(ScreensTest, ResetAsksFirstAndSaysItWasDone) {
+    Enter(Scenes::MainMenu);
+    RunFor(1.5);
+    Save().Coins = 4321;
+    Save().Level = 5;
+    NativeServices& native = NativeServices::current();
+
+    Press("Reset Button");
+    ASSERT_EQ(native.openDialogs().size(), 1u);
+    const AlertDialog& dialog = native.openDialogs().front().dialog;
+    EXPECT_EQ(dialog.title(), KLW_MainMenu::kResetQuestion);
+    ASSERT_TRUE(native.AnswerDialog("Cancel"));
+    RunFrames(2);
+    EXPECT_EQ(Save().Coins, 4321);
+    EXPECT_EQ(Save().Level, 5);
+    EXPECT_FALSE(ToastSays(KLW_MainMenu::kResetDone));
+
+    Press("Reset Button");
+    ASSERT_TRUE(native.AnswerDialog("Reset"));
+    RunFrames(2);
+    EXPECT_EQ(Save().Coins, SaveData().Coins);
+    EXPECT_EQ(Save().Level, 1);
+    EXPECT_TRUE(ToastSays(KLW_MainMenu::kResetDone));
+}
+
+// With no browser to open a link, each link button tells the player in a toast.
+TEST_F(ScreensTest, ALinkThatCannotBeOpenedIsToldInAToast) {
+    ASSERT_TRUE(Json::Read(R"({"Platform":0,"RateUs_Google":"https://example.org/rate",
+        "MoreGames_Google":"https://example.org/more","Privacy_Google":"https://example.org/p"})",
+                           KLWSettings::Instance()));
+    World::Current().app().canOpenUrls = false;
+    for (const char* button : {"Rate Button", "More Games Button", "Privacy Button"}) {
+        SCOPED_TRACE(button);
+        Enter(Scenes::MainMenu);
+        RunFor(1.5);
+        EXPECT_FALSE(ToastSays(KLW_MainMenu::kLinkFailed));
+        Press(button);
+        RunFrames(2);
+        EXPECT_TRUE(ToastSays(KLW_MainMenu::kLinkFailed));
+    }
+    World::Current().app().canOpenUrls = true;
+    Enter(Scenes::MainMenu);
+    RunFor(1.5);
+    Press("More Games Button");
+    RunFrames(2);
+    EXPECT_FALSE(ToastSays(KLW_MainMenu::kLinkFailed));
+    EXPECT_EQ(World::Current().app().openedUrls.back(), "https://example.org/more");
+}

@@ -8,6 +8,7 @@
 #include "kilnworks/game_manager.h"
 #include "kilnworks/game_tutorial.h"
 #include "kilnworks/kit_templates.h"
+#include "kilnworks/klw_game_settings.h"
 #include "kilnworks/klw_store_manager.h"
 #include "kilnworks/notification_toast.h"
 #include "kilnworks/save_data.h"
@@ -152,4 +153,40 @@ TEST_F(KitViewsWindowTest, StoreCardsTakeTheMouseAndThePromptBuys) {
     EXPECT_EQ(SaveData::Instance->Gems, 10);
     EXPECT_EQ(store.Coins->text, "150");
     ASSERT_NE(GameObject::Find("Button Ok"), nullptr) << "the result";
+}
+
+// The settings panel's graphics list, opened with the mouse: every entry is drawn with light text
+// on a dark row, and the quality in use is marked in a colour of its own.
+TEST_F(KitViewsWindowTest, TheGraphicsListIsReadableAndMarksTheCurrentEntry) {
+    GameManager::Instance().InitializeGame();
+    Resources::Instantiate(KLW_GameSettings::kTemplate);
+    RunFor(1.0);  // the start-up fade-in
+    KLW_GameSettings* settings = KLW_GameSettings::Instance();
+    ASSERT_NE(settings, nullptr);
+    settings->OpenSettings(false);
+    Frame();
+    Dropdown* list = settings->GraphicsDropdown.Get();
+    ASSERT_NE(list, nullptr);
+    Mouse(RectTransform::Of(list->gameObject())->worldRect().center());
+    Frame();
+    ASSERT_TRUE(list->IsExpanded());
+    const std::vector<GameObject*> items = list->ListItems();
+    ASSERT_EQ(items.size(), list->options.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(list->options[i].text);
+        const Rect r = RectTransform::Of(*items[i])->worldRect();
+        // Near the right edge, clear of the text: the row's own colour.
+        const Pixel row = At({r.x + r.width - 6, r.y + r.height / 2});
+        EXPECT_LT(row.r + row.g + row.b, 3 * 140) << "a dark row";
+        // Across the row, some pixels are the text's: light ones.
+        int light = 0;
+        for (float x = r.x; x < r.x + r.width; x += 2)
+            for (float y = r.y + 4; y < r.y + r.height - 4; y += 3) {
+                const Pixel p = At({x, y});
+                light += p.r > 200 && p.g > 200 && p.b > 200;
+            }
+        EXPECT_GT(light, 10) << "the entry's text is drawn";
+        const bool chosen = static_cast<int>(i) == list->value();
+        EXPECT_EQ(row.b > row.r + 60, chosen) << "only the current entry is marked";
+    }
 }

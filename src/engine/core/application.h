@@ -22,6 +22,8 @@ struct ApplicationState {
     bool focused = true;
     bool paused = false;
     std::vector<std::string> openedUrls;
+    // Headless stand-in for the system's browser: off, every open fails as with none installed.
+    bool canOpenUrls = true;
 };
 
 // Facts about the running application; reads and writes the current world's state.

@@ -2,6 +2,7 @@
 
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
+#include "engine/native/url_opener.h"
 
 namespace engine {
 
@@ -66,6 +67,7 @@ void NativeServices::SetPermissionResponder(
 }
 
 void NativeServices::OnInput() {
+    UrlOpener::Poll();
     auto due = std::move(later_);
     later_.clear();
     for (auto& fn : due) Run(fn, "native service callback");

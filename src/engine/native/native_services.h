@@ -68,6 +68,7 @@ class NativeServices : public WorldSystem {
     friend class AlertDialog;
     friend class ShareSheet;
     friend class LocalNotifications;
+    friend class UrlOpener;
 
     void Later(std::function<void()> fn) { later_.push_back(std::move(fn)); }
     static void Run(const std::function<void()>& fn, const char* what);

@@ -12,24 +12,40 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/io/url.h"
+#include "engine/native/native_services.h"
 
 extern char** environ;
 
 namespace engine {
 namespace {
 
-// Openers that already ended are reaped at the next open, so none lingers as a zombie.
-std::vector<pid_t>& Children() {
-    static std::vector<pid_t> pids;
-    return pids;
-}
+// Openers started and not reaped yet, with what to run should one fail.
+struct Opener {
+    pid_t pid;
+    std::function<void()> onFailed;
+};
 
-void ReapChildren() {
-    auto& pids = Children();
-    std::erase_if(pids, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+std::vector<Opener>& Children() {
+    static std::vector<Opener> children;
+    return children;
 }
 
 }  // namespace
+
+void UrlOpener::Poll() {
+    std::vector<std::function<void()>> failed;
+    std::erase_if(Children(), [&](Opener& o) {
+        int status = 0;
+        if (::waitpid(o.pid, &status, WNOHANG) == 0) return false;
+        const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (!ok && o.onFailed) failed.push_back(std::move(o.onFailed));
+        return true;
+    });
+    for (auto& fn : failed) {
+        Log::Error("OpenURL: the opener could not open the link");
+        NativeServices::Run(fn, "URL opener failure");
+    }
+}
 
 bool UrlOpener::IsAllowed(std::string_view url) {
     const auto parts = Url::Parse(url);
@@ -38,18 +54,24 @@ bool UrlOpener::IsAllowed(std::string_view url) {
     return s == "http" || s == "https" || s == "market" || s == "itms-apps";
 }
 
-bool UrlOpener::Open(std::string_view url) {
+bool UrlOpener::Open(std::string_view url, std::function<void()> onFailed) {
     const std::string text(url);
     if (!IsAllowed(url)) {
         Log::Error("OpenURL: refused '" + text + "' (only http, https, market and itms-apps)");
         return false;
     }
     if (Application::isHeadless()) {
+        if (!World::Current().app().canOpenUrls) {
+            Log::Error("OpenURL: no browser to open " + text);
+            return false;
+        }
         World::Current().app().openedUrls.push_back(text);
         Log::Info("OpenURL: " + text);
         return true;
     }
-    ReapChildren();
+    Poll();
+    // The native services poll the opener each frame.
+    NativeServices::current();
     // An argument list, never a shell: the URL reaches xdg-open as one argument.
     std::string program = "xdg-open";
     std::vector<char*> argv = {program.data(), const_cast<char*>(text.c_str()), nullptr};
@@ -59,7 +81,7 @@ bool UrlOpener::Open(std::string_view url) {
         Log::Error("OpenURL: cannot start xdg-open: " + std::string(std::strerror(rc)));
         return false;
     }
-    Children().push_back(pid);
+    Children().push_back({pid, std::move(onFailed)});
     return true;
 }
 

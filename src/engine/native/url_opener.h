@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string_view>
 
 namespace engine {
@@ -9,7 +10,12 @@ namespace engine {
 class UrlOpener {
   public:
     static bool IsAllowed(std::string_view url);
-    static bool Open(std::string_view url);
+    // False when refused or when no opener could be started. `onFailed` runs later, on the main
+    // thread, when the started opener reports that it could not open the link either.
+    static bool Open(std::string_view url, std::function<void()> onFailed = {});
+    // Reaps openers that ended and runs the failure callbacks of those that failed (each frame,
+    // from the native services).
+    static void Poll();
 };
 
 }  // namespace engine

@@ -97,8 +97,9 @@ void Dropdown::Show() {
     lr.pivot = {0.5f, 1.0f};
     lr.anchoredPosition = {0, 0};
     lr.sizeDelta = {0, itemHeight * static_cast<float>(options.size())};
-    list->AddComponent<Image>();
+    list->AddComponent<Image>([&](Image& i) { i.color = listColor; });
     list_ = list;
+    const Text* caption = captionText.Get();
 
     items_.clear();
     for (size_t i = 0; i < options.size(); ++i) {
@@ -110,7 +111,9 @@ void Dropdown::Show() {
         ir.pivot = {0.5f, 1.0f};
         ir.anchoredPosition = {0, -itemHeight * static_cast<float>(i)};
         ir.sizeDelta = {0, itemHeight};
-        item->AddComponent<Image>();
+        item->AddComponent<Image>([&](Image& im) {
+            im.color = i == static_cast<size_t>(value_) ? chosenItemColor : itemColor;
+        });
         const int index = static_cast<int>(i);
         item->AddComponent<Button>()->onClick.AddListener(
             [self, index] {
@@ -124,6 +127,11 @@ void Dropdown::Show() {
         label->transform().SetParent(&item->transform(), false);
         label->AddComponent<Text>([&](Text& t) {
             t.text = options[i].text;
+            t.color = itemTextColor;
+            if (caption) {
+                t.fontSize = caption->fontSize;
+                t.alignment = caption->alignment;
+            }
             t.raycastTarget = false;
         });
         RectTransform::Require(*label).Stretch();

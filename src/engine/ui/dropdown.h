@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ class Dropdown : public Selectable {
     std::vector<OptionData> options;
     // Sorting order of the open list (the blocker sits one below).
     int listSortingOrder = 30000;
+    // The open list's look: light text on dark items, the chosen one marked in its own colour.
+    glm::vec4 listColor{0.08f, 0.1f, 0.16f, 0.98f};
+    glm::vec4 itemColor{0.16f, 0.19f, 0.27f, 1.0f};
+    glm::vec4 chosenItemColor{0.15f, 0.4f, 0.85f, 1.0f};
+    glm::vec4 itemTextColor{1.0f, 1.0f, 1.0f, 1.0f};
 
     void Start() override;
     void OnDisable() override;
