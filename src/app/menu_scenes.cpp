@@ -1,15 +1,18 @@
 #include "app/menu_scenes.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
+#include "app/layout.h"
 #include "app/race_scene.h"
 #include "app/scene_parts.h"
 #include "engine/camera/camera.h"
 #include "engine/engine.h"
 #include "engine/graphics/mesh_renderer.h"
 #include "engine/ui/ui.h"
+#include "kilnworks/game_manager.h"
 #include "kilnworks/klw_game_settings.h"
 #include "kilnworks/klw_level_selection.h"
 #include "kilnworks/klw_loading_screen.h"
@@ -87,6 +90,22 @@ Transform* BuildCanvas(const std::string& name) {
     return &canvasGo->transform();
 }
 
+// Shrinks a widget, about its pivot, when its parent is narrower or shorter than its size.
+GameObject* Fitted(GameObject* go) {
+    const glm::vec2 size = RectTransform::Of(*go)->sizeDelta;
+    go->AddComponent<layout::FitInside>([&](layout::FitInside& f) { f.size = size; });
+    return go;
+}
+
+// A screen's widgets in their 1920x1080 design, stretched over the safe area and shrunk as a
+// whole where the window is narrower (a portrait phone, a narrow window).
+Transform* Design(Transform* safe) {
+    GameObject* design = Make("Design", safe);
+    layout::Anchor(design, layout::Edge::Center, {0, 0}, {1880, 1040});
+    Fitted(design);
+    return &design->transform();
+}
+
 void BuildMenuCamera() {
     GameObject* cam = Make("Main Camera");
     cam->SetTag("MainCamera");
@@ -103,7 +122,8 @@ void BuildPersistentPanels() {
 
 void BuildTitle(Transform* ui, Records::MainMenu_UI& refs) {
     GameObject* title = Make("Title", ui);
-    Rect(title, {0.5f, 1}, {0, -300}, {1300, 300});
+    Rect(title, {0.5f, 1}, {0, -280}, {1300, 300});
+    Fitted(title);
     Label("Name", &title->transform(), {0.5f, 1}, {0, 0}, {1300, 190}, "SKYRUNNER", 150,
           Text::Alignment::Center, kGold);
     Label("Tagline", &title->transform(), {0.5f, 0}, {0, 20}, {1300, 70},
@@ -128,7 +148,7 @@ Button* ColumnButton(GameObject* column, int row, const std::string& name,
 }
 
 void BuildMenuPanels(Transform* ui, KLW_MainMenu* menu, Records::MainMenu_UI& refs) {
-    GameObject* left = ButtonColumn("Upper Left Panel", ui, {0, 1}, {380, -40}, {1, 1}, 3);
+    GameObject* left = ButtonColumn("Upper Left Panel", ui, {0, 1}, {360, -20}, {1, 1}, 3);
     Bound(ColumnButton(left, 0, "Settings Button", "Settings"), menu,
           &KLW_MainMenu::OpenSettingsScreen);
     Bound(ColumnButton(left, 1, "Privacy Button", "Privacy"), menu, &KLW_MainMenu::PrivacyDialogue);
@@ -138,7 +158,7 @@ void BuildMenuPanels(Transform* ui, KLW_MainMenu* menu, Records::MainMenu_UI& re
     refs.GameStore = &store->gameObject();
     refs.UpperLeftPanel = RectTransform::Of(*left);
 
-    GameObject* right = ButtonColumn("Upper Right Panel", ui, {1, 1}, {-380, -40}, {0, 1}, 4);
+    GameObject* right = ButtonColumn("Upper Right Panel", ui, {1, 1}, {-360, -20}, {0, 1}, 4);
     Button* rate =
         Bound(ColumnButton(right, 0, "Rate Button", "Rate Us"), menu, &KLW_MainMenu::RateGame);
     Button* more = Bound(ColumnButton(right, 1, "More Games Button", "More Games"), menu,
@@ -152,7 +172,8 @@ void BuildMenuPanels(Transform* ui, KLW_MainMenu* menu, Records::MainMenu_UI& re
     refs.UpperRightPanel = RectTransform::Of(*right);
 
     GameObject* bottom = Make("Bottom Panel", ui);
-    Rect(bottom, {0.5f, 0}, {0, 250}, {1300, 200}, {0.5f, 1});
+    Rect(bottom, {0.5f, 0}, {0, 220}, {1300, 200}, {0.5f, 1});
+    Fitted(bottom);
     Transform* b = &bottom->transform();
     Bound(MakeButton(kPlayButton, b, {0.5f, 0.5f}, {0, 0}, {480, 160}, "PLAY", 72, kAccent), menu,
           &KLW_MainMenu::OpenModePanel);
@@ -168,7 +189,7 @@ void BuildMenuPanels(Transform* ui, KLW_MainMenu* menu, Records::MainMenu_UI& re
 void BuildExitScreen(Transform* ui, KLW_MainMenu* menu, Records::MainMenu_UI& refs) {
     GameObject* cover = Cover("Exit Screen", ui, kDim);
     GameObject* window =
-        Panel("Window", &cover->transform(), {0.5f, 0.5f}, {0, 0}, {900, 420}, kWindow);
+        Fitted(Panel("Window", &cover->transform(), {0.5f, 0.5f}, {0, 0}, {900, 420}, kWindow));
     Transform* w = &window->transform();
     Label("Question", w, {0.5f, 1}, {0, -50}, {820, 150}, "Leave the sky for now?", 60);
     Bound(MakeButton("Quit Button", w, {0.5f, 0}, {-200, 50}, {340, 110}, "Quit", 48), menu,
@@ -181,16 +202,16 @@ void BuildExitScreen(Transform* ui, KLW_MainMenu* menu, Records::MainMenu_UI& re
 GameObject* BuildModePanel(Transform* ui, KLW_MainMenu* menu) {
     GameObject* cover = Cover("Mode Selection", ui, kDim);
     GameObject* window =
-        Panel("Window", &cover->transform(), {0.5f, 0.5f}, {0, 0}, {1200, 620}, kWindow);
+        Fitted(Panel("Window", &cover->transform(), {0.5f, 0.5f}, {0, 60}, {1200, 560}, kWindow));
     Transform* w = &window->transform();
-    Label("Title", w, {0.5f, 1}, {0, -30}, {1000, 100}, "Choose your flight", 72);
-    Bound(MakeButton(kRaceModeButton, w, {0.5f, 0.5f}, {-280, 10}, {480, 220}, "Race", 72, kAccent),
+    Label("Title", w, {0.5f, 1}, {0, -25}, {1000, 100}, "Choose your flight", 72);
+    Bound(MakeButton(kRaceModeButton, w, {0.5f, 0.5f}, {-280, 20}, {480, 200}, "Race", 72, kAccent),
           menu, &KLW_MainMenu::RaceMode);
-    Label("Race Hint", w, {0.5f, 0.5f}, {-280, -145}, {500, 60}, "Rivals, countdown, podium", 32);
-    Bound(MakeButton(kFreeModeButton, w, {0.5f, 0.5f}, {280, 10}, {480, 220}, "Free Flight", 64),
+    Label("Race Hint", w, {0.5f, 0.5f}, {-280, -120}, {500, 60}, "Rivals, countdown, podium", 32);
+    Bound(MakeButton(kFreeModeButton, w, {0.5f, 0.5f}, {280, 20}, {480, 200}, "Free Flight", 64),
           menu, &KLW_MainMenu::FreeMode);
-    Label("Free Hint", w, {0.5f, 0.5f}, {280, -145}, {500, 60}, "The rings alone, no rivals", 32);
-    Button* back = MakeButton(kBackButton, w, {0.5f, 0}, {0, 25}, {300, 90}, "Back", 40);
+    Label("Free Hint", w, {0.5f, 0.5f}, {280, -120}, {500, 60}, "The rings alone, no rivals", 32);
+    Button* back = MakeButton(kBackButton, w, {0.5f, 0}, {0, 20}, {300, 90}, "Back", 40);
     Handle<GameObject> panel(cover);
     back->onClick.AddListener(
         [panel] {
@@ -307,7 +328,7 @@ GameObject* BuildPilotModel(const Pilot& pilot, int index, glm::vec4 packColor) 
     Mesh(pad, MeshShape::Cylinder, {0.25f, 0.3f, 0.4f, 1.0f});
     GameObject* body = Make("Body", r);
     body->transform().SetLocalScale({0.7f, 0.9f, 0.6f});
-    Mesh(body, MeshShape::Capsule, {0.92f, 0.92f, 0.95f, 1.0f});
+    Mesh(body, MeshShape::Capsule, SuitColor(index + 1));
     GameObject* helmet = Make("Helmet", r);
     helmet->transform().SetLocalPosition({0, 1.1f, 0});
     helmet->transform().SetLocalScale(glm::vec3(0.55f));
@@ -404,8 +425,9 @@ void BuildSelectionUi(Transform* ui, KLW_PlayerSelection* s) {
 
 void BuildMainMenuScene() {
     BuildMenuCamera();
-    Transform* ui = BuildCanvas("Menu UI");
-    Cover("Backdrop", ui, kBackdrop);
+    Transform* canvas = BuildCanvas("Menu UI");
+    Cover("Backdrop", canvas, kBackdrop);
+    Transform* ui = layout::BuildSafeArea(canvas);
     // Inside a scene builder the set-up waits until the builder returns, with the fields set.
     KLW_MainMenu* menu = Make("Main Menu")->AddComponent<KLW_MainMenu>();
     menu->NextScene = Scenes::LevelSelection;
@@ -416,9 +438,10 @@ void BuildMainMenuScene() {
     Records::MainMenu_UI refs;
     BuildTitle(ui, refs);
     BuildMenuPanels(ui, menu, refs);
-    BuildExitScreen(ui, menu, refs);
-    GameObject* modes = BuildModePanel(ui, menu);
-    KLW_FakeLoadingScreen* fake = BuildFakeLoading(ui);
+    // The full-screen covers: over the whole canvas, their windows inside its middle.
+    BuildExitScreen(canvas, menu, refs);
+    GameObject* modes = BuildModePanel(canvas, menu);
+    KLW_FakeLoadingScreen* fake = BuildFakeLoading(canvas);
     menu->MainMenuUI = refs;
     menu->ModeSelection = modes;
     menu->KLW_FakeLoadingScreen = fake;
@@ -427,8 +450,9 @@ void BuildMainMenuScene() {
 
 void BuildLevelSelectionScene() {
     BuildMenuCamera();
-    Transform* ui = BuildCanvas("Level Selection UI");
-    Cover("Backdrop", ui, kBackdrop);
+    Transform* canvas = BuildCanvas("Level Selection UI");
+    Cover("Backdrop", canvas, kBackdrop);
+    Transform* ui = Design(layout::BuildSafeArea(canvas));
     Label("Title", ui, {0.5f, 1}, {0, -40}, {1200, 110}, "Choose a level", 80);
     GameObject* levels = Make("Levels Panel", ui);
     Rect(levels, {0.5f, 0.5f}, {0, 110}, {6 * 230.0f, 2 * 230.0f});
@@ -462,12 +486,15 @@ void BuildLevelSelectionScene() {
 }
 
 void BuildPlayerSelectionScene() {
-    Transform* ui = BuildCanvas("Player Selection UI");
+    Transform* ui = Design(layout::BuildSafeArea(BuildCanvas("Player Selection UI")));
     // Inside a scene builder the set-up waits until the builder returns, with the fields set.
     auto* selection = Make("Player Selection")->AddComponent<KLW_PlayerSelection>();
     selection->PreviousScene = Scenes::LevelSelection;
     selection->NextScene = Scenes::GamePlay;
     selection->EnableLoadingScreen = true;
+    // The screen opens on the pilot last flown this run (the kit clamps it to the list).
+    selection->currentPlayer =
+        std::max(0, ZelvikGames::Kilnworks::GameManager::Instance().CurrentPlayer - 1);
     BuildSelectionUi(ui, selection);
     BuildPilots(selection);
 }

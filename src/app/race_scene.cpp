@@ -1,10 +1,14 @@
 #include "app/race_scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <glm/gtc/constants.hpp>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/layout.h"
 #include "app/refused_course.h"
 #include "app/scene_parts.h"
 #include "engine/anim/animator.h"
@@ -44,6 +48,8 @@ namespace {
 
 using namespace parts;
 using namespace engine;
+using layout::Anchor;
+using layout::Edge;
 using ZelvikGames::Kilnworks::KLW_GameController;
 namespace Records = ZelvikInteractive::Kilnworks::Controllers;
 using Scenes = ZelvikInteractive::Kilnworks::Generic::Scenes;
@@ -187,7 +193,8 @@ GameObject* Limb(const LimbShape& l, Transform* parent, Rigidbody* torso) {
 void BuildPlayerModel(const CourseData& course, Transform* racer, PlayerParts& parts) {
     GameObject* model = Make("Model", racer);
     model->AddComponent<Animator>([](Animator& a) { a.SetBool("Stand", false); });
-    constexpr glm::vec4 kSuit{0.92f, 0.92f, 0.95f, 1.0f};
+    const glm::vec4 kSuit =
+        SuitColor(ZelvikGames::Kilnworks::GameManager::Instance().CurrentPlayer);
     constexpr glm::vec4 kDark{0.1f, 0.12f, 0.18f, 1.0f};
     GameObject* torso = Limb(
         {"Torso", {0, 0, 0}, 30.0f, 0.35f, 1.2f, {}, {0.7f, 0.8f, 0.6f}, MeshShape::Capsule, kSuit},
@@ -263,10 +270,17 @@ void BuildPlayerModel(const CourseData& course, Transform* racer, PlayerParts& p
 }
 
 // Shown when the racer crashes.
+// A ring of flames round the figure, not a ball over it, so the tumbling racer stays in sight.
 GameObject* BuildExplosion(Transform* racer) {
     GameObject* explosion = Make("Explosion", racer);
-    explosion->transform().SetLocalScale(glm::vec3(3.0f));
-    Mesh(explosion, MeshShape::Sphere, {1.0f, 0.45f, 0.1f, 1.0f}, true);
+    constexpr int kFlames = 8;
+    for (int i = 0; i < kFlames; ++i) {
+        const float a = glm::two_pi<float>() * static_cast<float>(i) / kFlames;
+        GameObject* flame = Make("Flame", &explosion->transform());
+        flame->transform().SetLocalPosition({2.2f * std::cos(a), 2.2f * std::sin(a), -0.6f});
+        flame->transform().SetLocalScale(glm::vec3(0.7f));
+        Mesh(flame, MeshShape::Sphere, {1.0f, 0.45f, 0.1f, 1.0f}, true);
+    }
     explosion->AddComponent<ParticleSystem>([](ParticleSystem& ps) {
         ps.loop = false;
         ps.duration = 1.5f;
@@ -277,11 +291,25 @@ GameObject* BuildExplosion(Transform* racer) {
 }
 
 // Above the racer's head, pointing at the shown checkpoint.
+// A shaft and a head of two arms that meet at its tip: it points, it is not a bar.
 Transform* BuildArrow(Transform* racer) {
+    constexpr glm::vec4 kArrowColor{0.2f, 1.0f, 0.4f, 1.0f};
     GameObject* arrow = Make("Arrow", racer);
     arrow->transform().SetLocalPosition({0, 1.6f, 0.5f});
-    arrow->transform().SetLocalScale({0.15f, 0.15f, 1.0f});
-    Mesh(arrow, MeshShape::Cube, {0.2f, 1.0f, 0.4f, 1.0f}, true);
+    // clang-format off
+    const struct { const char* name; glm::vec3 at; float yaw; glm::vec3 size; } parts[] = {
+        {"Shaft",     {0.0f,    0, 0.0f},  0.0f, {0.14f, 0.14f, 0.9f}},
+        {"Head Left", {-0.16f,  0, 0.34f},  35.0f, {0.14f, 0.14f, 0.5f}},
+        {"Head Right", {0.16f,  0, 0.34f}, -35.0f, {0.14f, 0.14f, 0.5f}},
+    };
+    // clang-format on
+    for (const auto& part : parts) {
+        GameObject* go = Make(part.name, &arrow->transform());
+        go->transform().SetLocalPosition(part.at);
+        go->transform().SetLocalEulerAngles({0, part.yaw, 0});
+        go->transform().SetLocalScale(part.size);
+        Mesh(go, MeshShape::Cube, kArrowColor, true);
+    }
     return &arrow->transform();
 }
 
@@ -542,22 +570,39 @@ bool RaceMode() {
     return ZelvikGames::Kilnworks::GameManager::Instance().RaceModeOn;
 }
 
+// A short word over a HUD number, saying what it counts.
+void Caption(Transform* ui, const char* text, glm::vec2 anchor, glm::vec2 pos,
+             Text::Alignment align) {
+    Label(std::string(text) + " Caption", ui, anchor, pos, {240, 34}, text, 26, align,
+          {0.85f, 0.9f, 1.0f, 0.9f});
+}
+
 Hud BuildHud(Transform* ui, const CourseData& course, size_t racers) {
     Hud hud;
+    Caption(ui, "PLACE", {0, 1}, {20, -8}, Text::Alignment::Left);
+    Caption(ui, "RINGS", {0, 1}, {20, -128}, Text::Alignment::Left);
+    Caption(ui, "COINS", {1, 1}, {-20, -8}, Text::Alignment::Right);
+    GameObject* speedCaption = &Label("SPEED Caption", ui, {0.5f, 0}, {0, 0}, {240, 34}, "SPEED",
+                                      26, Text::Alignment::Center, {0.85f, 0.9f, 1.0f, 0.9f})
+                                    ->gameObject();
+    Anchor(speedCaption, Edge::Bottom, {0, 176}, {240, 34});
     hud.coins =
-        Label("Coins Text", ui, {1, 1}, {-40, -30}, {360, 80}, "0", 48, Text::Alignment::Right);
-    hud.speed =
-        Label("Speed Text", ui, {0, 0}, {40, 240}, {300, 80}, "0", 56, Text::Alignment::Left);
-    hud.position = Label("Position Text", ui, {0, 1}, {40, -30}, {300, 90},
+        Label("Coins Text", ui, {1, 1}, {-20, -40}, {360, 70}, "0", 48, Text::Alignment::Right);
+    // The speed and the boost bar sit above the objective at the bottom middle, between the
+    // joystick and the hold buttons of a device.
+    hud.speed = Label("Speed Text", ui, {0.5f, 0}, {0, 0}, {300, 70}, "0", 56);
+    Anchor(&hud.speed->gameObject(), Edge::Bottom, {0, 110}, {300, 70});
+    hud.position = Label("Position Text", ui, {0, 1}, {20, -40}, {300, 80},
                          "0/" + std::to_string(racers), 64, Text::Alignment::Left);
     hud.checkpoint =
-        Label("Checkpoint Text", ui, {0, 1}, {40, -120}, {300, 70},
+        Label("Checkpoint Text", ui, {0, 1}, {20, -160}, {300, 70},
               "0/" + std::to_string(TheGameManager::kCheckpointTotal), 48, Text::Alignment::Left);
     hud.winPost = Label("Win Post Text", ui, {0.5f, 1}, {0, -30}, {900, 90},
                         RaceMode() ? kRaceGoal : kFreeFlightGoal, 56);
     hud.timer =
         Label("Timer Text", ui, {0.5f, 1}, {0, -120}, {300, 80}, Clock(course.countdown), 60);
-    GameObject* barBack = Panel("Boost Bar", ui, {0, 0}, {40, 200}, {300, 30}, kPanelColor);
+    GameObject* barBack = Panel("Boost Bar", ui, {0.5f, 0}, {0, 0}, {300, 26}, kPanelColor);
+    Anchor(barBack, Edge::Bottom, {0, 72}, {300, 26});
     GameObject* barFill = Make("NosFillBar", &barBack->transform());
     RectTransform::Require(*barFill).Stretch();
     hud.boost = barFill->AddComponent<Image>([](Image& i) {
@@ -594,24 +639,29 @@ GameObject* BuildControls(Transform* ui) {
     RectTransform::Require(*controls).Stretch();
     // The kit shows the playing pilot's controls through their group.
     controls->AddComponent<CanvasGroup>();
-    GameObject* stick = Panel("Move Joystick", &controls->transform(), {0, 0}, {60, 300},
-                              {340, 340}, {1, 1, 1, 0.2f});
+    // What the end panels hide (the panel itself is the flight's to show or hide).
+    GameObject* touch = Make("Touch Controls", &controls->transform());
+    RectTransform::Require(*touch).Stretch();
+    Transform* t = &touch->transform();
+    GameObject* stick = Panel("Move Joystick", t, {0, 0}, {0, 0}, {340, 340}, {1, 1, 1, 0.2f});
+    Anchor(stick, Edge::BottomLeft, {20, 20}, {340, 340});
     stick->AddComponent<OnScreenJoystick>(
         [](OnScreenJoystick& j) { j.controlName = "Move Joystick"; });
     GameObject* knob =
         Panel("Knob", &stick->transform(), {0.5f, 0.5f}, {0, 0}, {130, 130}, {1, 1, 1, 0.5f});
     knob->GetComponent<Image>()->raycastTarget = false;
     stick->GetComponent<OnScreenJoystick>()->SetHandle(knob);
-    HoldButton("Roll Left", &controls->transform(), {1, 0}, {-440, 60}, "<");
-    HoldButton("Roll Right", &controls->transform(), {1, 0}, {-240, 60}, ">");
-    HoldButton("Boost", &controls->transform(), {1, 0}, {-40, 260}, "Boost");
-    HoldButton("Brake", &controls->transform(), {1, 0}, {-40, 60}, "Brake");
+    HoldButton("Roll Left", t, {1, 0}, {-420, 20}, "<");
+    HoldButton("Roll Right", t, {1, 0}, {-220, 20}, ">");
+    HoldButton("Boost", t, {1, 0}, {-20, 220}, "Boost");
+    HoldButton("Brake", t, {1, 0}, {-20, 20}, "Brake");
     return controls;
 }
 
 // --- the game kit's level flow ----------------------------------------------------------------
 
-constexpr glm::vec4 kDialogColor{0.04f, 0.06f, 0.12f, 0.92f};
+// Opaque: nothing of the HUD under a panel shows through it.
+constexpr glm::vec4 kDialogColor{0.04f, 0.06f, 0.12f, 1.0f};
 // The race pays one flat reward: its levels run with the kit's timer off.
 constexpr int kLevelReward = 250;
 constexpr float kWinPanelDelay = 5.0f;  // after the finish; the standings come at 3 s
@@ -653,7 +703,7 @@ void BuildPauseScreen(Transform* ui, KLW_GameController* gc, Records::GamePlayUI
     KitButton("Menu Button", p, {0.5f, 1}, {0, -480}, size, "Menu", gc,
               &KLW_GameController::LoadPreviousLevel);
     kit.PauseScreen = pause;
-    KitButton("Pause Button", ui, {1, 1}, {-40, -130}, {160, 90}, "II", gc,
+    KitButton("Pause Button", ui, {1, 1}, {-20, -130}, {160, 90}, "II", gc,
               &KLW_GameController::PauseGame);
 }
 
@@ -672,7 +722,7 @@ void BuildBriefing(Transform* ui, KLW_GameController* gc, Records::GamePlayUI& k
 GameObject* EndPanel(const std::string& name, const std::string& title, Transform* ui,
                      KLW_GameController* gc,
                      std::initializer_list<std::pair<const char*, Operation>> buttons) {
-    GameObject* panel = Dialog(name, ui, {0.5f, 0}, {0, 20}, {1100, 180});
+    GameObject* panel = Dialog(name, ui, {0.5f, 0}, {0, 0}, {1100, 180});
     Transform* p = &panel->transform();
     Label("Title", p, {0, 1}, {30, -10}, {520, 70}, title, 52, Text::Alignment::Left);
     float x = -370.0f;
@@ -707,7 +757,7 @@ void BuildEndPanels(Transform* ui, KLW_GameController* gc, Records::GamePlayUI& 
     kit.ReasonPanel = reason;
 
     // Over the top right of whichever end panel shows.
-    GameObject* rewards = Panel("Rewards Panel", ui, {0.5f, 0}, {300, 120}, {460, 70}, kPanelColor);
+    GameObject* rewards = Panel("Rewards Panel", ui, {0.5f, 0}, {300, 100}, {460, 70}, kPanelColor);
     Label("Label", &rewards->transform(), {0, 0.5f}, {20, 0}, {280, 60}, "Coins earned", 34,
           Text::Alignment::Left);
     Text* earned = Label("Coins Reward Text", &rewards->transform(), {1, 0.5f}, {-20, 0}, {160, 60},
@@ -723,7 +773,7 @@ void BuildKitHud(Transform* ui, Records::GamePlayUI& kit) {
     kit.TimerText =
         Label("Timer Text", &timer->transform(), {0.5f, 0.5f}, {0, 0}, {240, 70}, "00:00", 48);
     kit.GameTimer = timer;
-    GameObject* objective = Panel("Objective", ui, {0.5f, 0}, {0, 20}, {900, 56}, kPanelColor);
+    GameObject* objective = Panel("Objective", ui, {0.5f, 0}, {0, 0}, {900, 56}, kPanelColor);
     kit.ObjectiveText =
         Label("Objective Text", &objective->transform(), {0.5f, 0.5f}, {0, 0}, {880, 56}, "", 32);
 }
@@ -843,7 +893,7 @@ void BuildInfo(Transform* ui) {
         y -= 80;
     }
     GameObject* buttonGo =
-        &MakeButton("Info Button", ui, {1, 1}, {-220, -130}, {110, 90}, "i")->gameObject();
+        &MakeButton("Info Button", ui, {1, 1}, {-200, -130}, {110, 90}, "i")->gameObject();
     auto* info =
         buttonGo->AddComponent<Morrow::InfoButton>([&](Morrow::InfoButton& b) { b.panel = group; });
     buttonGo->GetComponent<Button>()->onClick.AddListener(info, &Morrow::InfoButton::ToggleButtons);
@@ -917,6 +967,18 @@ void BuildRaceManager(const CourseData& course, const RaceParts& p) {
 
 }  // namespace
 
+glm::vec4 SuitColor(int pilot) {
+    // clang-format off
+    static constexpr glm::vec4 kSuits[] = {
+        {0.95f, 0.62f, 0.42f, 1.0f},  // Ember
+        {0.42f, 0.62f, 0.95f, 1.0f},  // Cobalt
+        {0.95f, 0.84f, 0.38f, 1.0f},  // Aurum
+    };
+    // clang-format on
+    if (pilot < 1 || pilot > static_cast<int>(std::size(kSuits))) return {0.92f, 0.92f, 0.95f, 1};
+    return kSuits[pilot - 1];
+}
+
 void BuildRaceScene(const CourseData& course) {
     RaceParts p;
     KLW_GameController* gc = BuildGameController();
@@ -927,7 +989,9 @@ void BuildRaceScene(const CourseData& course) {
     // Free flight has no rivals: they are hidden and left out of the standings.
     if (RaceMode()) p.racers.insert(p.racers.end(), p.rivals.racers.begin(), p.rivals.racers.end());
     VirtualCamera* follow = BuildCameras(p.player.root);
-    Transform* ui = BuildCanvas();
+    Transform* canvas = BuildCanvas();
+    // Everything but the revive offer's full-screen cover keeps clear of the banner.
+    Transform* ui = layout::BuildSafeArea(canvas);
     p.hud = BuildHud(ui, course, p.racers.size());
     p.standings = BuildStandings(ui, p.racers.size());
     GameObject* controls = BuildControls(ui);
@@ -936,9 +1000,16 @@ void BuildRaceScene(const CourseData& course) {
     BuildInfo(ui);
     BuildAdInterval(ui);
     BuildPauseScreen(ui, gc, kit);
-    BuildRevive(ui, p.player.root);
+    BuildRevive(canvas, p.player.root);
     BuildEndPanels(ui, gc, kit);
     BuildBriefing(ui, gc, kit);
+    // A device's touch controls go under whichever end panel shows.
+    controls->AddComponent<layout::HideUnder>([&](layout::HideUnder& h) {
+        h.target = &controls->transform().Find("Touch Controls")->gameObject();
+        for (const Handle<GameObject>* panel :
+             {&kit.LevelComplete, &kit.GameComplete, &kit.LevelFailed})
+            h.covers.push_back(*panel);
+    });
     p.timer = BuildTimer(course, p.hud.timer);
     AddFlight(p.player, course, follow, controls);
     BuildRaceManager(course, p);

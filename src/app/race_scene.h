@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
 
 struct CourseData;
@@ -12,5 +13,8 @@ inline constexpr const char* kDefaultCourse = "courses/skyline_canyon";
 void RegisterRaceScene(std::string coursePath = kDefaultCourse);
 // Builds the race scene's objects for a course into the scene being built.
 void BuildRaceScene(const CourseData& course);
+
+// The suit of each selectable pilot (1-based), which the pilot screen and the race both show.
+glm::vec4 SuitColor(int pilot);
 
 }  // namespace app

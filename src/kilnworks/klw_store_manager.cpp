@@ -1,6 +1,7 @@
 #include "kilnworks/klw_store_manager.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/assets/resources.h"
 #include "engine/native/alert_dialog.h"
@@ -40,6 +41,11 @@ void KLW_StoreButton::Initialize(const VirtualItem& data) {
     if (Text* t = UIReferences.Name.Get()) t->text = data.Name;
     if (Image* i = UIReferences.Icon.Get()) i->sprite = data.Icon;
     if (Text* t = UIReferences.Price.Get()) t->text = std::to_string(data.ItemToUse.Amount);
+    if (Text* t = UIReferences.Gives.Get()) {
+        std::string currency = NameOf(data.ItemToGive.Currency);
+        for (char& c : currency) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        t->text = std::to_string(data.ItemToGive.Amount) + " " + currency;
+    }
     if (Image* i = UIReferences.PriceIcon.Get())
         i->sprite = data.ItemToUse.Currency == CurrencyTypes::Gems ? gemSprite : coinSprite;
 }
@@ -260,7 +266,8 @@ GameObject* BuildStoreButton() {
     root->AddComponent<Image>([](Image& i) { i.color = kCardColor; });
     root->AddComponent<Button>();
     Text* name = Label(root, "Name", "", 38, {0, 145}, {280, 60}, kLight);
-    Image* icon = Icon(root, "Icon", nullptr, {0, 10}, {180, 180});
+    Image* icon = Icon(root, "Icon", nullptr, {0, 25}, {150, 150});
+    Text* gives = Label(root, "Gives", "", 34, {0, -78}, {280, 46}, kLight);
     GameObject* price = GameObject::Create("PriceTag");
     Child(price, root, {0, -140}, {260, 80});
     price->AddComponent<Image>([](Image& i) {
@@ -270,7 +277,7 @@ GameObject* BuildStoreButton() {
     Image* priceIcon = Icon(price, "PriceIcon", nullptr, {-80, 0}, {60, 60});
     Text* priceText = Label(price, "Price", "", 40, {30, 0}, {160, 70}, kGold);
     root->AddComponent<KLW_StoreButton>([&](KLW_StoreButton& b) {
-        b.UIReferences = {name, icon, priceText, priceIcon};
+        b.UIReferences = {name, icon, priceText, priceIcon, gives};
         b.coinSprite = Resources::LoadTexture("Sprites/Coin");
         b.gemSprite = Resources::LoadTexture("Sprites/Gem");
     });

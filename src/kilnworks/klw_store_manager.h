@@ -39,6 +39,8 @@ class KLW_StoreButton : public engine::Component {
         engine::Handle<engine::Text> Price;
         // Beside the price: which currency it is paid in.
         engine::Handle<engine::Image> PriceIcon;
+        // What the pack gives, for example "100 coins".
+        engine::Handle<engine::Text> Gives;
     };
 
     ButtonUI UIReferences;

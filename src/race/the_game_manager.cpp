@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/physics.h"
 #include "kilnworks/game_manager.h"
 #include "kilnworks/save_data.h"
 #include "race/ai.h"
@@ -149,6 +151,25 @@ void TheGameManager::OnTimerEnd() {
         if (auto* input = ThePlayer->GetComponent<InputManager>()) input->SetEnabled(false);
 }
 
+namespace {
+
+// The way from the ring's centre back to a revive pose is open for the racer: a sphere of its
+// size swept there touches nothing solid but the racer's own (lying) limbs.
+bool ClearWay(const glm::vec3& ring, const glm::vec3& pose, const Transform* racer) {
+    const glm::vec3 d = pose - ring;
+    const float length = glm::length(d);
+    if (length < 1e-3f) return true;
+    RaycastHit hit;
+    if (!Physics::SphereCast(ring, TheGameManager::kReviveClearance, d / length, hit,
+                             length + TheGameManager::kReviveClearance, false))
+        return true;
+    for (const Transform* t = hit.transform(); t; t = t->parent())
+        if (t == racer) return true;
+    return false;
+}
+
+}  // namespace
+
 bool TheGameManager::RevivePose(glm::vec3& position, glm::quat& rotation) const {
     Transform* cp = GetCurrentCheckpoint();
     if (!cp) return false;
@@ -159,8 +180,26 @@ bool TheGameManager::RevivePose(glm::vec3& position, glm::quat& rotation) const 
                               ? Checkpoints[static_cast<size_t>(CurrentCheckpoint - 1)].Get()
                               : nullptr;
     if (previous && glm::dot(previous->position() - cp->position(), ahead) > 0.0f) ahead = -ahead;
-    position = cp->position() - ahead * kReviveLead;
+    const glm::vec3 ring = cp->position();
+    position = ring - ahead * kReviveLead;
     rotation = LookRotation(ahead);
+    const Transform* racer = ThePlayer ? &ThePlayer->transform() : nullptr;
+    if (ClearWay(ring, position, racer)) return true;
+    // Blocked (a wall beside the ring's axis): further back along the axis, then along the
+    // course from the previous ring, until the way to the ring is open.
+    std::vector<glm::vec3> backs{ahead};
+    if (previous && glm::distance(previous->position(), ring) > 1e-3f)
+        backs.push_back(glm::normalize(ring - previous->position()));
+    const float reach = previous ? glm::distance(previous->position(), ring) : kReviveSearch;
+    for (const glm::vec3& back : backs)
+        for (float d = kReviveLead; d <= std::max(reach, kReviveLead); d += kReviveStep) {
+            const glm::vec3 p = ring - back * d;
+            if (!ClearWay(ring, p, racer)) continue;
+            position = p;
+            rotation = LookRotation(back);
+            return true;
+        }
+    Log::Warning("No clear revive pose before checkpoint " + std::to_string(CurrentCheckpoint));
     return true;
 }
 

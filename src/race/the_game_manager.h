@@ -65,9 +65,16 @@ class TheGameManager : public Singleton<TheGameManager> {
     void RevivePlayer();
     // Where a revived racer restarts: on the checkpoint's axis, kReviveLead short of it on the
     // side it is approached from, facing it, so that flying on passes it while the placement
-    // itself touches neither it nor anything else. False without a current checkpoint.
+    // itself touches neither it nor anything else; where a sphere swept from the ring to that
+    // pose meets a collider, further back along the course until the way is clear. False
+    // without a current checkpoint.
     bool RevivePose(glm::vec3& position, glm::quat& rotation) const;
     static constexpr float kReviveLead = 8.0f;
+    // The racer's size for the revive's clearance check, the step of the search back along the
+    // course and, before the first ring, how far back it looks.
+    static constexpr float kReviveClearance = 1.2f;
+    static constexpr float kReviveStep = 3.0f;
+    static constexpr float kReviveSearch = 60.0f;
     void CopyPlayerData2UI();
     // What the save gained since the race's first frame: the finish and the level's reward.
     int CoinsEarned() const;

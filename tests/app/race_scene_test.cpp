@@ -405,23 +405,23 @@ const Removal kRemovals[] = {
     {"ShownJetPack", [] { DestroyAt("Player/Model/Torso/Jetpack 1"); }, Outcome::Finish},
     {"RagdollLimb", [] { DestroyAt("Player/Model/Arm L"); }, Outcome::Finish},
     {"RevivePanel", [] { DestroyAt("Race UI/Revive Panel"); }, Outcome::Finish},
-    {"AdPopup", [] { DestroyAt("Race UI/Ad Popup"); }, Outcome::Finish},
-    {"InfoPanel", [] { DestroyAt("Race UI/Info Panel"); }, Outcome::Finish},
+    {"AdPopup", [] { DestroyAt("Race UI/Safe Area/Ad Popup"); }, Outcome::Finish},
+    {"InfoPanel", [] { DestroyAt("Race UI/Safe Area/Info Panel"); }, Outcome::Finish},
     {"Explosion", [] { DestroyAt("Player/Explosion"); }, Outcome::Finish},
     {"Arrow", [] { DestroyAt("Player/Arrow"); }, Outcome::Finish},
     // The animator, the jet packs, the flames and the banking tween's target at once.
     {"PlayerModel", [] { DestroyAt("Player/Model"); }, Outcome::Finish},
     {"FollowCamera", [] { DestroyAt("Follow Camera"); }, Outcome::Finish},
-    {"TouchControls", [] { DestroyAt("Race UI/Controls Panel"); }, Outcome::Finish},
+    {"TouchControls", [] { DestroyAt("Race UI/Safe Area/Controls Panel"); }, Outcome::Finish},
     {"RaceTexts",
      [] {
          for (const char* t : {"Coins Text", "Speed Text", "Position Text", "Checkpoint Text",
                                "Win Post Text", "Timer Text"})
-             DestroyAt(std::string("Race UI/") + t);
+             DestroyAt(std::string("Race UI/Safe Area/") + t);
      },
      Outcome::Finish},
-    {"BoostBar", [] { DestroyAt("Race UI/Boost Bar"); }, Outcome::Finish},
-    {"StandingsTable", [] { DestroyAt("Race UI/PositionPlacements"); }, Outcome::Finish},
+    {"BoostBar", [] { DestroyAt("Race UI/Safe Area/Boost Bar"); }, Outcome::Finish},
+    {"StandingsTable", [] { DestroyAt("Race UI/Safe Area/PositionPlacements"); }, Outcome::Finish},
     {"EndPoints", [] { DestroyAt("End Points"); }, Outcome::Finish},
     {"Confetti", [] { DestroyAt("Confetti 1"); }, Outcome::Finish},
     {"Countdown", [] { DestroyAt("Timer"); }, Outcome::Finish},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -419,4 +420,26 @@ TEST_F(ReviveTest, StandingsOfARaceWithABriefingAndARevive) {
     std::vector<std::string> shown;
     for (const std::string& row : table) shown.push_back(row.substr(0, row.rfind(' ')));
     EXPECT_EQ(shown, (std::vector<std::string>{"1 Juno", "2 Kestrel", "3 Orrin", "4 You"}));
+}
+
+// A wall beside the ring where its axis would put the revived racer: the pose is searched back
+// along the course until a sweep from the ring to it is clear, so the racer neither starts inside
+// the wall nor sits pressed against it, and flying on finishes the race.
+TEST_F(ReviveTest, TheRevivePoseKeepsClearOfAWallBesideTheRing) {
+    StartAdKit();
+    CourseData c = Course();
+    c.obstacles.erase(c.obstacles.begin());  // the first crash is past the first ring
+    c.checkpoints[1].rotation = {0, 90, 0};  // its axis across the course
+    for (float x : {-8.0f, 8.0f})
+        c.obstacles.push_back({"Beside The Ring", "Cube", {x, 30, 170}, {}, {3, 30, 30}, {}});
+    Build(c);
+    ASSERT_TRUE(RunUntil([&] { return gm->CurrentCheckpoint == 1; }, 60 * 5));
+    ASSERT_TRUE(RunUntilOffered());
+    Tap(reviver->reviveButton->gameObject());
+    ASSERT_TRUE(RunUntil([&] { return !Offered(); }, 60 * 10));
+    const glm::vec3 at = player->transform().position();
+    EXPECT_LT(std::abs(at.x), 3.0f) << "between the walls, not in one";
+    EXPECT_LT(at.z, 165.0f);
+    EXPECT_TRUE(RunUntil([&] { return player->HasFinished(); }, 60 * 3));
+    EXPECT_NE(State(), GameState::GameLoose);
 }

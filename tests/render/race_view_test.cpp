@@ -82,10 +82,10 @@ class RaceViewTest : public WindowTest {
 TEST_F(RaceViewTest, SkyGroundAndTheNextCheckpointShowWhereTheCourseHasThem) {
     const glm::vec3 sky = RenderSettings::Current().skyColor;
     int skySeen = 0, groundSeen = 0;
-    // A grid of pixels over the picture, between the UI's top bar and the objective bar at the
-    // bottom: open rays show the sky, rays that meet the ground first show its sand colour (lit,
-    // so compared by hue).
-    for (int y = 140; y < h_ - 80; y += 40) {
+    // A grid of pixels over the picture, between the UI's top bar and the speed, boost and
+    // objective readouts at the bottom: open rays show the sky, rays that meet the ground first
+    // show its sand colour (lit, so compared by hue).
+    for (int y = 140; y < h_ * 3 / 4; y += 40) {
         for (int x = 20; x < w_; x += 40) {
             const glm::vec3 dir = RayThrough(x, y);
             RaycastHit hit;

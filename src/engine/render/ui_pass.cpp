@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -227,8 +228,9 @@ void UiPass::Draw(int screenWidth, int screenHeight) {
             color.a = g->EffectiveAlpha();
             // Buttons and other selectables tint their target graphic.
             if (auto* sel = g->gameObject().GetComponent<Selectable>()) {
+                // Disabled reads as grey and stays solid, never see-through.
                 if (!sel->interactable)
-                    color *= glm::vec4(0.6f, 0.6f, 0.6f, 0.6f);
+                    color = glm::vec4(glm::mix(glm::vec3(color), glm::vec3(0.32f), 0.7f), color.a);
                 else if (sel->isPressed())
                     color *= glm::vec4(0.75f, 0.75f, 0.75f, 1.0f);
             }
@@ -259,8 +261,12 @@ void UiPass::Draw(int screenWidth, int screenHeight) {
                 // No wrap for a rectangle without a usable width (zero, unset or not finite).
                 const int wrapWidth =
                     rc.width >= 1.0f && rc.width < 1e6f ? static_cast<int>(rc.width) : 0;
-                const CachedText* t =
-                    r.TextOf(text->text, text->fontSize, wrapWidth, text->alignment);
+                // A scaled group draws its texts at the scaled size too.
+                const float local = text->rectTransform().rect().height;
+                const float scale = local > 0 && rc.height > 0 ? rc.height / local : 1.0f;
+                const int fontSize =
+                    std::max(1, static_cast<int>(std::lround(text->fontSize * scale)));
+                const CachedText* t = r.TextOf(text->text, fontSize, wrapWidth, text->alignment);
                 if (!t) continue;
                 float x = rc.x;
                 if (text->alignment == Text::Alignment::Center)
