@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@
 #include "kilnworks/klw_loading_screen.h"
 #include "kilnworks/klw_main_menu.h"
 #include "kilnworks/klw_player_selection.h"
+#include "kilnworks/klw_settings.h"
 #include "kilnworks/klw_store_manager.h"
+#include "kilnworks/notification_toast.h"
 #include "race/course_data.h"
 
 namespace app {
@@ -122,7 +125,8 @@ void BuildPersistentPanels() {
 
 void BuildTitle(Transform* ui, Records::MainMenu_UI& refs) {
     GameObject* title = Make("Title", ui);
-    Rect(title, {0.5f, 1}, {0, -280}, {1300, 300});
+    // In the middle, clear of the corner columns also when a narrow window shrinks it.
+    Rect(title, {0.5f, 0.5f}, {0, -40}, {1300, 300});
     Fitted(title);
     Label("Name", &title->transform(), {0.5f, 1}, {0, 0}, {1300, 190}, "SKYRUNNER", 150,
           Text::Alignment::Center, kGold);
@@ -239,13 +243,66 @@ KLW_FakeLoadingScreen* BuildFakeLoading(Transform* ui) {
 
 // --- level selection --------------------------------------------------------------------------
 
-// What each level's description says; the course is the same, the rivals and the stakes grow.
+// What each level's description says: the course is the same, the clock gets shorter.
 std::vector<std::string> LevelDescriptions() {
+    const auto course = LoadCourse(kDefaultCourse);
     std::vector<std::string> info;
-    for (int k = 1; k <= kLevelButtons; ++k)
-        info.push_back("Level " + std::to_string(k) +
-                       ": Skyline Canyon against the clock. Reach the finish before it runs out!");
+    for (int k = 1; k <= kLevelButtons; ++k) {
+        const int seconds = course ? static_cast<int>(LevelCountdown(course->countdown, k)) : 0;
+        char clock[16];
+        std::snprintf(clock, sizeof clock, "%d:%02d", seconds / 60, seconds % 60);
+        info.push_back("Level " + std::to_string(k) + ": Skyline Canyon with " + clock +
+                       " on the clock. Beat the countdown to the finish!");
+    }
     return info;
+}
+
+// Over a level tile while the level is locked: its number and a lock, and a press says how the
+// level opens (the locked tile's own button takes no press).
+class LockedTile : public Component, public PointerHandler {
+  public:
+    int level = 0;
+
+    void OnPointerClick(PointerEventData&) override {
+        const int playable = ZelvikGames::Kilnworks::Settings::KLWSettings::GetPlayableLevels();
+        const std::string message =
+            level > playable ? "Level " + std::to_string(level) + " comes in a later version."
+                             : "Finish level " + std::to_string(level - 1) + " to open level " +
+                                   std::to_string(level) + ".";
+        ZelvikGames::Kilnworks::NotificationSystem::ShowToast(message);
+    }
+};
+
+// Shows the tile's lock while its button is not interactable.
+class LockWatch : public Component {
+  public:
+    Handle<Button> tile;
+    Handle<GameObject> lock;
+
+    void LateUpdate() override {
+        Button* b = tile.Get();
+        GameObject* l = lock.Get();
+        if (!b || !l) return;
+        const bool locked = !b->interactable;
+        if (l->activeSelf() != locked) l->SetActive(locked);
+    }
+};
+
+void AddLock(Button* tile, int level) {
+    GameObject* lock = Make("Lock", &tile->transform());
+    RectTransform::Require(*lock).Stretch();
+    // Clear, but it takes the press that the locked button does not.
+    lock->AddComponent<Image>([](Image& i) { i.color = {0, 0, 0, 0.01f}; });
+    lock->AddComponent<LockedTile>([&](LockedTile& t) { t.level = level; });
+    Label("Number", &lock->transform(), {0.5f, 0.5f}, {0, 30}, {180, 100}, std::to_string(level),
+          64, Text::Alignment::Center, {0.75f, 0.78f, 0.85f, 1.0f});
+    Label("Locked", &lock->transform(), {0.5f, 0.5f}, {0, -50}, {180, 50}, "LOCKED", 30,
+          Text::Alignment::Center, kGold);
+    lock->SetActive(false);
+    tile->gameObject().AddComponent<LockWatch>([&](LockWatch& w) {
+        w.tile = tile;
+        w.lock = lock;
+    });
 }
 
 // Four edges drawn over the button it frames, never in the way of a touch. It stretches over
@@ -459,7 +516,9 @@ void BuildLevelSelectionScene() {
     for (int k = 0; k < kLevelButtons; ++k) {
         const float x = 115.0f + 230.0f * static_cast<float>(k % 6);
         const float y = -115.0f - 230.0f * static_cast<float>(k / 6);
-        MakeButton("Level", &levels->transform(), {0, 1}, {x - 100, y + 100}, {200, 200}, "", 84);
+        AddLock(MakeButton("Level", &levels->transform(), {0, 1}, {x - 100, y + 100}, {200, 200},
+                           "", 84),
+                k + 1);
     }
     GameObject* highlight = BuildHighlightFrame(ui);
     GameObject* info = Panel("Info Panel", ui, {0.5f, 0}, {0, 200}, {1380, 130}, kWindow);

@@ -299,8 +299,8 @@ Transform* BuildArrow(Transform* racer) {
     // clang-format off
     const struct { const char* name; glm::vec3 at; float yaw; glm::vec3 size; } parts[] = {
         {"Shaft",     {0.0f,    0, 0.0f},  0.0f, {0.14f, 0.14f, 0.9f}},
-        {"Head Left", {-0.16f,  0, 0.34f},  35.0f, {0.14f, 0.14f, 0.5f}},
-        {"Head Right", {0.16f,  0, 0.34f}, -35.0f, {0.14f, 0.14f, 0.5f}},
+        {"Head Left", {-0.22f,  0, 0.30f},  40.0f, {0.16f, 0.16f, 0.7f}},
+        {"Head Right", {0.22f,  0, 0.30f}, -40.0f, {0.16f, 0.16f, 0.7f}},
     };
     // clang-format on
     for (const auto& part : parts) {
@@ -563,8 +563,8 @@ struct Hud {
 };
 
 // What wins the level: a finish before the countdown ends; in free flight, the finish.
-constexpr const char* kRaceGoal = "Reach the finish before the countdown ends!";
-constexpr const char* kFreeFlightGoal = "Free flight: fly through every ring to the finish!";
+constexpr const char* kRaceGoal = "Beat the countdown to the finish!";
+constexpr const char* kFreeFlightGoal = "Fly every ring to the finish!";
 
 bool RaceMode() {
     return ZelvikGames::Kilnworks::GameManager::Instance().RaceModeOn;
@@ -582,10 +582,11 @@ Hud BuildHud(Transform* ui, const CourseData& course, size_t racers) {
     Caption(ui, "PLACE", {0, 1}, {20, -8}, Text::Alignment::Left);
     Caption(ui, "RINGS", {0, 1}, {20, -128}, Text::Alignment::Left);
     Caption(ui, "COINS", {1, 1}, {-20, -8}, Text::Alignment::Right);
-    GameObject* speedCaption = &Label("SPEED Caption", ui, {0.5f, 0}, {0, 0}, {240, 34}, "SPEED",
-                                      26, Text::Alignment::Center, {0.85f, 0.9f, 1.0f, 0.9f})
+    GameObject* speedCaption = &Label("SPEED Caption", ui, {0.5f, 0}, {0, 0}, {140, 34}, "SPEED",
+                                      26, Text::Alignment::Right, {0.85f, 0.9f, 1.0f, 0.9f})
                                     ->gameObject();
-    Anchor(speedCaption, Edge::Bottom, {0, 176}, {240, 34});
+    // Left of the number, low enough to go under an end panel with it.
+    Anchor(speedCaption, Edge::Bottom, {-150, 128}, {140, 34});
     hud.coins =
         Label("Coins Text", ui, {1, 1}, {-20, -40}, {360, 70}, "0", 48, Text::Alignment::Right);
     // The speed and the boost bar sit above the objective at the bottom middle, between the
@@ -786,10 +787,23 @@ Transform* SpawnPoint(const std::string& holderName, const CourseData& course) {
     return &point->transform();
 }
 
-// One level on the course: an empty content holder, the course's start, one objective, the
-// kit's timer off (the race counts down itself) and one flat reward.
+// On a level's content holder, which the kit shows for the level in play: the race's countdown
+// starts from that level's time.
+class LevelClock : public Component {
+  public:
+    Handle<Timer> timer;
+    float seconds = 0;
+
+    void OnEnable() override {
+        if (Timer* t = timer.Get()) t->timeValue = seconds;
+    }
+};
+
+// One level on the course: a content holder that sets the countdown to the level's time, the
+// course's start, one objective, the kit's timer off (the race counts down itself) and one flat
+// reward.
 Records::LevelData RaceLevel(const std::string& name, Transform* levelsRoot,
-                             const CourseData& course) {
+                             const CourseData& course, float countdown, Timer* timer) {
     Records::LevelData level;
     level.LevelName = name;
     level.LevelObject = Make(name, levelsRoot);
@@ -801,9 +815,13 @@ Records::LevelData RaceLevel(const std::string& name, Transform* levelsRoot,
     level.Objectives.push_back(objective);
     level.EnableTimer = false;
     // The countdown as the level's time, with its seconds part in 1..60.
-    const int total = std::max(1, static_cast<int>(course.countdown));
+    const int total = std::max(1, static_cast<int>(countdown));
     level.Minutes = std::min(60, (total - 1) / 60);
     level.Seconds = std::clamp(total - level.Minutes * 60, 1, 60);
+    level.LevelObject->AddComponent<LevelClock>([&](LevelClock& c) {
+        c.timer = timer;
+        c.seconds = static_cast<float>(level.Minutes * 60 + level.Seconds);
+    });
     level.EnableRewards = true;
     Records::RewardData coins;
     coins.RewardType = Records::CurrencyTypes::Coins;
@@ -816,7 +834,8 @@ Records::LevelData RaceLevel(const std::string& name, Transform* levelsRoot,
 // which shows the chosen pilot's jet pack), the playable levels on this course and the survival
 // level, the delays and the scenes the end buttons go to.
 void WireController(KLW_GameController* gc, const Records::GamePlayUI& kit,
-                    const CourseData& course, GameObject* racer, GameObject* controls) {
+                    const CourseData& course, GameObject* racer, GameObject* controls,
+                    Timer* timer) {
     gc->Interface = kit;
     gc->PreviousScene = Scenes::MainMenu;
     gc->NextScene = Scenes::GamePlay;
@@ -836,8 +855,10 @@ void WireController(KLW_GameController* gc, const Records::GamePlayUI& kit,
     const int playable =
         std::max(1, ZelvikGames::Kilnworks::Settings::KLWSettings::GetPlayableLevels());
     for (int k = 1; k <= playable; ++k)
-        gc->Levels.push_back(RaceLevel("Level " + std::to_string(k), &levels->transform(), course));
-    gc->SurvivalLevel = RaceLevel("Survival", &levels->transform(), course);
+        gc->Levels.push_back(RaceLevel("Level " + std::to_string(k), &levels->transform(), course,
+                                       app::LevelCountdown(course.countdown, k), timer));
+    gc->SurvivalLevel =
+        RaceLevel("Survival", &levels->transform(), course, course.countdown, timer);
 }
 
 // The revive offer after the first crash: it covers the whole screen (the pause button too) and
@@ -967,6 +988,12 @@ void BuildRaceManager(const CourseData& course, const RaceParts& p) {
 
 }  // namespace
 
+float LevelCountdown(float courseCountdown, int level) {
+    // Each level after the first takes 6 s off the clock, down to 60 % of the course's time.
+    return std::max(courseCountdown * 0.6f,
+                    courseCountdown - 6.0f * static_cast<float>(std::max(0, level - 1)));
+}
+
 glm::vec4 SuitColor(int pilot) {
     // clang-format off
     static constexpr glm::vec4 kSuits[] = {
@@ -1013,7 +1040,7 @@ void BuildRaceScene(const CourseData& course) {
     p.timer = BuildTimer(course, p.hud.timer);
     AddFlight(p.player, course, follow, controls);
     BuildRaceManager(course, p);
-    WireController(gc, kit, course, p.player.root, controls);
+    WireController(gc, kit, course, p.player.root, controls, p.timer);
 }
 
 void RegisterRaceScene(std::string coursePath) {

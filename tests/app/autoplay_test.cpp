@@ -18,6 +18,7 @@
 #include "race/player.h"
 #include "race/race_time.h"
 #include "race/the_game_manager.h"
+#include "race/timer.h"
 #include "shared/shared_base_classes.h"
 #include "test_world.h"
 
@@ -131,6 +132,14 @@ TEST_P(WholeGameTest, FromTheSplashToTheSecondRacesStart) {
     EXPECT_EQ(log.Contains("Project record fetched from server"), withBackend);
     auto& gm = ZelvikGames::Kilnworks::GameManager::Instance();
     EXPECT_EQ(gm.CurrentLevel, 2);
+    // The second level runs on its own, shorter clock.
+    const auto course = LoadCourse(app::kDefaultCourse);
+    ASSERT_TRUE(course);
+    auto* timer = TheGameManager::Instance()->Timer->gameObject().GetComponent<Timer>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_LE(timer->timeValue, app::LevelCountdown(course->countdown, 2));
+    EXPECT_GT(timer->timeValue, app::LevelCountdown(course->countdown, 2) - 2.0f);
+    EXPECT_LT(app::LevelCountdown(course->countdown, 2), course->countdown);
     EXPECT_EQ(gm.CurrentPlayer, 1);
     EXPECT_TRUE(gm.RaceModeOn);
     EXPECT_EQ(SaveData::Instance->Level, 2);

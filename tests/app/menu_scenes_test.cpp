@@ -499,3 +499,28 @@ TEST_F(ScreensTest, ALinkThatCannotBeOpenedIsToldInAToast) {
     EXPECT_FALSE(ToastSays(KLW_MainMenu::kLinkFailed));
     EXPECT_EQ(World::Current().app().openedUrls.back(), "https://example.org/more");
 }
+
+// A locked level tile shows its number and a lock, and a tap on it says how the level opens;
+// open tiles show no lock. The pilot screen opens on the pilot flown last, and each level's
+// description gives its own, shorter, clock.
+TEST_F(ScreensTest, LockedTilesSayHowToOpenThemAndThePilotScreenOpensOnTheLastPilot) {
+    Enter(Scenes::MainMenu);
+    Save().Level = 3;
+    Enter(Scenes::LevelSelection);
+    RunFrames(1);
+    auto* s = FindObjectOfType<KLW_LevelSelection>();
+    auto lockOf = [&](int level) { return s->LevelButtons[level - 1]->transform().Find("Lock"); };
+    for (int level : {1, 2, 3}) EXPECT_FALSE(lockOf(level)->gameObject().activeSelf()) << level;
+    Transform* lock = lockOf(7);
+    ASSERT_TRUE(lock->gameObject().activeSelf());
+    EXPECT_EQ(lock->Find("Number")->gameObject().GetComponent<Text>()->text, "7");
+    EventSystem::current().Click(RectTransform::Of(lock->gameObject())->worldRect().center());
+    RunFrames(2);
+    EXPECT_TRUE(ToastSays("Finish level 6 to open level 7."));
+    EXPECT_EQ(Manager().CurrentLevel, 3) << "the locked tap selects nothing";
+    EXPECT_NE(s->LevelInfo[0], s->LevelInfo[1]);
+
+    Manager().CurrentPlayer = 3;
+    Enter(Scenes::PlayerSelection);
+    EXPECT_EQ(FindObjectOfType<KLW_PlayerSelection>()->currentPlayer, 2);
+}
