@@ -349,8 +349,9 @@ Hud BuildHud(Transform* ui, const CourseData& course, size_t racers) {
     hud.checkpoint =
         Label("Checkpoint Text", ui, {0, 1}, {20, -160}, {300, 70},
               "0/" + std::to_string(TheGameManager::kCheckpointTotal), 48, Text::Alignment::Left);
-    hud.winPost = Label("Win Post Text", ui, {0.5f, 1}, {0, -30}, {900, 90},
-                        RaceMode() ? kRaceGoal : kFreeFlightGoal, 56);
+    // As wide as the corners' readouts leave it, so the goal stays on one line.
+    hud.winPost = Label("Win Post Text", ui, {0.5f, 1}, {0, -30}, {1120, 90},
+                        RaceMode() ? kRaceGoal : kFreeFlightGoal, 50);
     hud.timer =
         Label("Timer Text", ui, {0.5f, 1}, {0, -120}, {300, 80}, Clock(course.countdown), 60);
     GameObject* barBack = Panel("Boost Bar", ui, {0.5f, 0}, {0, 0}, {300, 26}, kPanelColor);
