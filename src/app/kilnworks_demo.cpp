@@ -228,7 +228,7 @@ void WireController(KLW_GameController* gc, const Records::GamePlayUI& kit,
 
 // The column of buttons on the right, one section per operation.
 void BuildDemoButtons(Transform* ui, KLW_Demo* demo) {
-    GameObject* column = Panel("Demo Buttons", ui, {1, 0.5f}, {-30, 0}, {560, 1010}, kPanelColor);
+    GameObject* column = Panel("Demo Buttons", ui, {1, 0.5f}, {-30, 0}, {560, 1000}, kPanelColor);
     Transform* c = &column->transform();
     Label("Title", c, {0.5f, 1}, {0, -20}, {520, 70}, "Kit demo", 52);
     const auto header = [&](const std::string& name, float y) {
@@ -264,15 +264,13 @@ void BuildDemoButtons(Transform* ui, KLW_Demo* demo) {
             ->onClick.AddListener([demo, i] { demo->SwitchPlayer(i); }, demo);
     }
 
-    header("Store", -770);
-    MakeButton("Open Store Button", c, {0, -825}, wide, "Open Store")
+    // No screen of the game asks for a rating; the kit's dialogs are tried here.
+    header("Store and rating", -770);
+    MakeButton("Open Store Button", c, {-170, -825}, third, "Store")
         ->onClick.AddListener(demo, &KLW_Demo::OpenStore);
-
-    // No screen of the game asks for a rating; the kit's dialog is tried here.
-    header("Rating", -880);
-    MakeButton("Rate Dialog Button", c, {-127.5f, -935}, half, "Rate Us")
+    MakeButton("Rate Dialog Button", c, {0, -825}, third, "Rate Us")
         ->onClick.AddListener([] { ZelvikGames::Kilnworks::RateSystem::ShowRatePopup(); }, demo);
-    MakeButton("Feedback Dialog Button", c, {127.5f, -935}, half, "Feedback")
+    MakeButton("Feedback Dialog Button", c, {170, -825}, third, "Review")
         ->onClick.AddListener([] { ZelvikGames::Kilnworks::RateSystem::ShowFeedbackPopup(); },
                               demo);
 }
