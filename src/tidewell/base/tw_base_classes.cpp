@@ -26,9 +26,9 @@ constexpr std::array<std::string_view, 4> kBannerSizes{"LARGE", "RECTANGLE", "BA
 constexpr std::array<std::string_view, 2> kBannerPositions{"TOP", "BOTTOM"};
 constexpr std::array<std::string_view, 7> kMrecPositions{
     "TOP", "BOTTOM", "TOPLEFT", "TOPRIGHT", "BOTTOMLEFT", "BOTTOMRIGHT", "CENTER"};
-constexpr std::array<std::string_view, 11> kResultCodes{
+constexpr std::array<std::string_view, 12> kResultCodes{
     "None",         "AlreadyLoaded", "AlreadyLoading", "AlreadyShowing", "NotReady", "NoFill",
-    "NetworkError", "NoIds",         "Unsupported",    "NotInitialized", "Internal"};
+    "NetworkError", "NoIds",         "Unsupported",    "NotInitialized", "Internal", "TooSoon"};
 }  // namespace
 
 std::string_view ToString(AdType value) {
