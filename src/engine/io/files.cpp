@@ -56,7 +56,7 @@ const char* KindOf(mode_t mode) {
     return "something other than a file";
 }
 
-// Temp files are "<target>.tmp-<pid>-XXXXXX"; earlier builds wrote "<target>.tmp-XXXXXX".
+// Temp files are "<target><tag><pid>-XXXXXX"; earlier builds wrote "<target><tag>XXXXXX".
 constexpr std::string_view kTempTag = ".tmp-";
 
 bool IsRandomPart(std::string_view s) {
@@ -68,10 +68,10 @@ bool IsRandomPart(std::string_view s) {
 // True for a temp file of ours whose writer is gone: no process of that id runs, or the id is
 // this process's own (a folder this process has not written to holds no temp file of its own
 // in flight, so it is an earlier run's that had the same id).
-bool IsStaleTempName(std::string_view name) {
-    const size_t at = name.rfind(kTempTag);
+bool IsStaleTempName(std::string_view name, std::string_view tag) {
+    const size_t at = name.rfind(tag);
     if (at == std::string_view::npos || at == 0) return false;
-    std::string_view rest = name.substr(at + kTempTag.size());
+    std::string_view rest = name.substr(at + tag.size());
     if (IsRandomPart(rest)) return true;
     const size_t dash = rest.find('-');
     if (dash == std::string_view::npos || !IsRandomPart(rest.substr(dash + 1))) return false;
@@ -83,22 +83,29 @@ bool IsStaleTempName(std::string_view name) {
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-// Once per folder and process, before the first write there.
-void RemoveStaleTempFiles(const std::string& target) {
+}  // namespace
+
+std::string Files::TempPattern(const std::string& target, std::string_view tag) {
+    return target + std::string(tag) + std::to_string(::getpid()) + "-XXXXXX";
+}
+
+// Once per folder, tag and process, before the first write there.
+void Files::RemoveStaleTempFiles(const std::string& target, std::string_view tag) {
     static std::mutex mutex;
     static std::set<std::string> cleaned;
     fs::path folder = fs::path(target).parent_path();
     if (folder.empty()) folder = ".";
     {
         std::lock_guard lock(mutex);
-        if (!cleaned.insert(folder.lexically_normal().string()).second) return;
+        if (!cleaned.insert(folder.lexically_normal().string() + '\0' + std::string(tag)).second)
+            return;
     }
     std::error_code ec;
     int removed = 0;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code typeEc;
-        if (!it->is_regular_file(typeEc) || !IsStaleTempName(name)) continue;
+        if (!it->is_regular_file(typeEc) || !IsStaleTempName(name, tag)) continue;
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
     if (removed > 0)
@@ -106,6 +113,8 @@ void RemoveStaleTempFiles(const std::string& target) {
                   (removed == 1 ? "" : "s") + " left in '" + folder.string() +
                   "' by an interrupted write");
 }
+
+namespace {
 
 // rename() that fails rather than replace an existing entry.
 int RenameNoReplace(const std::string& from, const std::string& to) {
@@ -212,8 +221,8 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
 }
 
 bool Files::WriteText(const std::string& path, std::string_view text) {
-    RemoveStaleTempFiles(path);
-    std::string temp = path + std::string(kTempTag) + std::to_string(::getpid()) + "-XXXXXX";
+    RemoveStaleTempFiles(path, kTempTag);
+    std::string temp = TempPattern(path, kTempTag);
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         Log::Error("Files: cannot write '" + path + "': " + ErrnoText(errno));

@@ -14,6 +14,7 @@
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/io/files.h"
 #include "engine/net/curl_library.h"
 
 namespace engine {
@@ -49,6 +50,9 @@ struct HttpTransfer {
 namespace {
 
 using detail::HttpTransfer;
+
+// A download's partial file beside its target: "<target>.part-<pid>-XXXXXX".
+constexpr std::string_view kPartTag = ".part-";
 
 bool HasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
@@ -205,7 +209,10 @@ class HttpSystem : public WorldSystem {
             t.headers = curl_->slist_append(t.headers, (name + ": " + value).c_str());
         }
         if (!t.target.empty()) {
-            t.temp = t.target + ".part-XXXXXX";
+            // A killed run leaves its partial file; the first download into a folder removes
+            // those of writers that are gone.
+            Files::RemoveStaleTempFiles(t.target, kPartTag);
+            t.temp = Files::TempPattern(t.target, kPartTag);
             t.fd = ::mkstemp(t.temp.data());
             if (t.fd < 0) {
                 const int err = errno;
