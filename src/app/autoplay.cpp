@@ -11,6 +11,7 @@
 #include "app/refused_course.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/native/ad_surface.h"
 #include "engine/ui/ui.h"
 #include "kilnworks/game_manager.h"
 #include "kilnworks/klw_game_controller.h"
@@ -28,6 +29,13 @@ using ZelvikGames::Kilnworks::KLW_SaveSystem;
 using ZelvikGames::Kilnworks::SaveData;
 
 namespace {
+// What the stand-ins' full-screen ads did on screen since the world began.
+void NoteFullScreenAds(RaceResult& r) {
+    const AdSurface& surface = AdSurface::current();
+    r.fullScreenAds = surface.panelsShown();
+    r.maxFullScreenAdsAtOnce = surface.mostPanelsAtOnce();
+}
+
 // Frames allowed for the race to come up, from the splash and its faded scene changes.
 constexpr int kSceneFrames = 1200;
 
@@ -139,6 +147,8 @@ std::string RaceResult::ToJson() const {
     j["rewards"] = rewards;
     j["saved"] = saved;
     j["screens"] = screens;
+    j["fullScreenAds"] = fullScreenAds;
+    j["maxFullScreenAdsAtOnce"] = maxFullScreenAdsAtOnce;
     return j.dump();
 }
 
@@ -215,6 +225,7 @@ RaceResult FlyRace(World& world, double limitSeconds) {
     }
     r.checkpoints = manager->CurrentCheckpoint + (r.finished ? 1 : 0);
     r.saved = KLW_SaveSystem::LastSaveSucceeded();
+    NoteFullScreenAds(r);
     return r;
 }
 
@@ -266,6 +277,7 @@ RaceResult PlayGame(World& world, double limitSeconds, bool takeEndPanel) {
     }
     r.screens = log.screens;
     r.simulatedSeconds = Time::unscaledTime() - start;
+    NoteFullScreenAds(r);
     return r;
 }
 

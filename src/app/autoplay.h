@@ -33,9 +33,13 @@ struct RaceResult {
     std::vector<std::string> courseProblems;
     // The scenes the whole game passed, in order (empty for a race flown on its own).
     std::vector<std::string> screens;
+    // Full-screen ads the stand-ins put on screen during the run, and the most up at one moment.
+    int fullScreenAds = 0;
+    int maxFullScreenAdsAtOnce = 0;
 
     // One line: {"place":..,"time":..,"coins":..,"checkpoints":..,"crashes":..,"revives":..,
-    // "finished":..,"won":..,"rewards":[..],"saved":..,"screens":[..]}
+    // "finished":..,"won":..,"rewards":[..],"saved":..,"screens":[..],"fullScreenAds":..,
+    // "maxFullScreenAdsAtOnce":..}
     std::string ToJson() const;
 };
 
