@@ -147,11 +147,13 @@ TEST_F(ServingTest, ForegroundShowsAnAppOpenUnlessBackgroundAdsArePaused) {
 // when the loader was up, so the pause screen keeps its own.
 TEST_F(ServingTest, AnUnavailableShowResetsTheTimeScaleOnlyWhenTheLoaderShowed) {
     engine::Time::SetTimeScale(0.01f);
+    log.Clear();
     manager->ShowAd(AdType::MediumRectangle, PlacementNames::PauseScreen);
     RunFrames(2);
     EXPECT_EQ(Count("OnAdEvent(MediumRectangle|AdFailedToShow|'MediumRectangle failed to show for "
                     "placement MediumRectangle due to unavailability/expiry.')"),
               1);
+    EXPECT_TRUE(log.Contains("Toggling Ad loader state to : False"));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.01f);
 
     manager->ToggleAdLoader(true);

@@ -192,7 +192,8 @@ class Tidewell : public engine::Component {
         return fullScreenShow_ && fullScreenShow_->type == adType;
     }
     void RestoreBannerAfterAppOpen();
-    // Hides a showing loader; the time scale goes back to 1 only when it was showing.
+    // Hides the loader with its log line; the time scale goes back to 1 only when it was
+    // showing.
     void HideAdLoaderIfShowing();
 
     std::vector<IAdNetwork*> adNetworks;

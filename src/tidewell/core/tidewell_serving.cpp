@@ -262,7 +262,13 @@ engine::Routine Tidewell::DisableAdLoader() {
 
 void Tidewell::HideAdLoaderIfShowing() {
     engine::GameObject* loader = adLoader.Get();
-    if (loader && loader->activeSelf()) ToggleAdLoader(false);
+    if (!loader) return;
+    if (loader->activeSelf()) {
+        ToggleAdLoader(false);
+        return;
+    }
+    // Already hidden: the line is written all the same, the caller's time scale stays.
+    LogInfo("Toggling Ad loader state to : False");
 }
 
 void Tidewell::PauseBackgroundAds() {
