@@ -17,7 +17,7 @@ using WindowedGameTest = WorldTest;
 // the race's picture, not an empty or single-coloured frame.
 TEST_F(WindowedGameTest, ScreenshotRunDrawsTheRaceThroughTheLoadedFrontEnd) {
     Xvfb xvfb;
-    if (!xvfb.Ok()) GTEST_SKIP() << "Xvfb could not start; windowed tests skipped";
+    if (!xvfb.Ok()) SKY_NO_WINDOW("Xvfb could not start");
     const std::string png = (dataDir / "race.png").string();
     const ProgramRun run = RunProgram(
         SKYRUNNER_BIN,
