@@ -24,8 +24,8 @@ TEST_F(WindowedGameTest, ScreenshotRunDrawsTheRaceThroughTheLoadedFrontEnd) {
         {"--screenshot", png, "--frames", "30", "--scene", "GamePlay", "--data-dir",
          (dataDir / "save").string()},
         // As for the other windowed tests, the GL driver's own leaks are not ours to check.
-        {"LIBGL_ALWAYS_SOFTWARE=1", "SDL_AUDIODRIVER=dummy",
-         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+        {"DISPLAY=" + std::string(std::getenv("DISPLAY")), "LIBGL_ALWAYS_SOFTWARE=1",
+         "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
         dataDir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
