@@ -12,8 +12,10 @@
 
 #include "app/game_scenes.h"
 #include "app/race_scene.h"
+#include "closed_port.h"
 #include "engine/engine.h"
 #include "kilnworks/save_data.h"
+#include "shared/shared_base_classes.h"
 
 namespace bench {
 
@@ -23,7 +25,9 @@ inline double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// One run's world; the data folder starts empty and no save record is loaded.
+// One run's world; the data folder starts empty and no save record is loaded. The start-up's
+// project request goes to a closed loopback port of the program's own, whatever listens on the
+// default address.
 class GameWorld {
   public:
     explicit GameWorld(const std::string& folder)
@@ -34,6 +38,7 @@ class GameWorld {
         world_ =
             std::make_unique<engine::World>(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
         world_->app().persistentDataPath = dataDir_.string();
+        ZelvikGames::Shared::SharedConstants::CORE_URL = test_support::ClosedPortUrl();
         app::RegisterGameScenes();
         app::RegisterGameTemplates();
         app::RegisterRaceScene();
