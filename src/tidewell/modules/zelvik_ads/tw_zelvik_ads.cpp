@@ -234,6 +234,9 @@ engine::Routine TW_ZelvikAds::RequestAd(float delay) {
         ReleaseRequest();
         co_return;
     }
+    // The folder is the kit's own: partial files of runs killed mid-download go, whatever video
+    // they were for.
+    Files::RemoveStaleTempFilesIn(folder, engine::kPartialFileTag);
     StartCoroutine(DownloadFile(std::move(campaign), *target));
 }
 
