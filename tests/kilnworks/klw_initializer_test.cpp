@@ -44,7 +44,8 @@ fs::path Assets() {
     return fs::path(engine::Resources::Root());
 }
 
-// A one-route loopback server that records what it was sent and answers as told.
+// A one-route loopback server that records what it was sent and answers as told (for a 3xx
+// status, `body` is the redirect's target).
 class RecordingServer {
   public:
     RecordingServer(int status, std::string body) {
@@ -53,6 +54,7 @@ class RecordingServer {
                         std::lock_guard lock(mutex_);
                         targets_.push_back(req.target);
                         signatures_.push_back(req.get_header_value("signature"));
+                        if (status >= 300 && status < 400) return res.set_redirect(body, status);
                         res.status = status;
                         if (!body.empty()) res.set_content(body, "application/json");
                     });
@@ -385,6 +387,25 @@ TEST_F(InitializerTest, ASignatureOfMegabytesOrWithANulIsRefusedWithOneError) {
         RunFrames(2);
     }
     Settings().UserSignature = original;
+}
+
+// A backend that redirects the project request to another port, on every attempt: the other
+// server never sees the request or its signature, and each attempt fails with the reason.
+TEST_F(InitializerTest, ARedirectToAnotherOriginIsRefusedOnEveryAttempt) {
+    RecordingServer& thief = Serve(200, "{}");
+    RecordingServer& backend =
+        Serve(302, "http://127.0.0.1:" + std::to_string(thief.port()) + "/klw/project");
+    Launch();
+    UntilServed(backend, 1);
+    RunFor(KLW_Initializer::kRetryDelay + 0.1);
+    UntilServed(backend, 2);
+    EXPECT_TRUE(thief.Targets().empty());
+    EXPECT_EQ(Count(LogLevel::Warning,
+                    "Project request failed: ConnectionError (status 302): "
+                    "redirect to another origin refused (http://127.0.0.1:" +
+                        std::to_string(thief.port()) + ")"),
+              2);
+    EXPECT_FALSE(MediationHasRecord());
 }
 
 TEST_F(InitializerTest, ANonJsonAnswerFromTheBackendIsAFailedAttempt) {
