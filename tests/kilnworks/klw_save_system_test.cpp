@@ -414,7 +414,7 @@ TEST_F(SaveSystemTest, CrashBetweenWriteAndRenameLeavesTheOldFile) {
     *SaveData::Instance = Progress();
     KLW_SaveSystem::SaveProgress();
     const std::string before = ReadBytes(savePath);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child is forked with this fixture, so it writes into this test's folder.
     EXPECT_EXIT(
         {
             engine::Files::SetBeforeRenameHook([](const std::string&) { ::_exit(7); });
@@ -423,6 +423,11 @@ TEST_F(SaveSystemTest, CrashBetweenWriteAndRenameLeavesTheOldFile) {
         },
         ::testing::ExitedWithCode(7), "");
     EXPECT_EQ(ReadBytes(savePath), before);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dataDir))
+        if (e.path().filename() != "SaveData.sav") left.push_back(e.path().filename().string());
+    EXPECT_THAT(left, ::testing::ElementsAre(::testing::StartsWith("SaveData.sav.tmp-")))
+        << "the child wrote its temp file here and died before the rename";
     EXPECT_EQ(LoadFresh(), Progress());
 }
 
