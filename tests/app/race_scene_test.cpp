@@ -489,7 +489,12 @@ TEST(RaceCourseCheck, OversizedListsAreRefusedByTheirCount) {
         {"obstacles", 10000,
          [](CourseData& c, size_t n) { c.obstacles.resize(n, c.obstacles[0]); }},
         {"end points", 100, [](CourseData& c, size_t n) { c.endPoints.resize(n, c.endPoints[0]); }},
-        {"rivals", 32, [](CourseData& c, size_t n) { c.rivals.resize(n, c.rivals[0]); }},
+        {"rivals", 32,
+         [](CourseData& c, size_t n) {
+             CourseRival r = c.rivals[0];
+             r.path.resize(2);  // 200,000 paths of 114 points would take a gigabyte
+             c.rivals.resize(n, r);
+         }},
         {"jet pack colors", 64,
          [](CourseData& c, size_t n) { c.jetpackColors.resize(n, c.jetpackColors[0]); }},
     };
