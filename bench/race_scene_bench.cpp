@@ -41,8 +41,10 @@ long long Allocations() {
 
 struct Race {
     LogCapture quiet;
+    bench::TempFolder data{"skyrunner-race-bench"};
     World world{std::make_unique<VirtualClock>(kFrame)};
     Race() {
+        world.app().persistentDataPath = data.path().string();
         app::RegisterGameTemplates();
         app::RegisterRaceScene();
         SceneManager::LoadScene(app::kRaceScene);

@@ -1,6 +1,7 @@
 #include "bench_support.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -23,6 +24,20 @@ void operator delete(void* p, std::size_t) noexcept {
 }
 
 namespace bench {
+
+TempFolder::TempFolder(const std::string& prefix) {
+    std::string path = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(path.data())) {
+        std::perror("mkdtemp");
+        std::exit(2);
+    }
+    path_ = path;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
 
 long long Allocations() {
     return g_allocations.load(std::memory_order_relaxed);

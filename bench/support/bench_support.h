@@ -3,11 +3,25 @@
 // figures so ratios can be printed after the run.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace bench {
+
+// A fresh folder under the temp folder, "<prefix>-" and a unique tail, removed with this object.
+class TempFolder {
+  public:
+    explicit TempFolder(const std::string& prefix);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
 
 // Calls of operator new so far in this program. Linking a program that calls it replaces the
 // global allocator with a counting one (malloc and free underneath).
