@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "kilnworks/save_data.h"
 #include "shared/shared_base_classes.h"
+#include "support/bench_support.h"
 
 namespace bench {
 
@@ -25,19 +26,16 @@ inline double PeakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// One run's world; the data folder starts empty and no save record is loaded. The start-up's
-// project request goes to a closed loopback port of the program's own, whatever listens on the
-// default address.
+// One run's world; the data folder starts empty, no save record is loaded, and the folder is
+// removed with the world. The start-up's project request goes to a closed loopback port of the
+// program's own, whatever listens on the default address.
 class GameWorld {
   public:
-    explicit GameWorld(const std::string& folder)
-        : dataDir_(std::filesystem::temp_directory_path() / folder) {
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
+    explicit GameWorld(const std::string& folder) : dataDir_(folder) {
         ZelvikGames::Kilnworks::SaveData::Instance.reset();
         world_ =
             std::make_unique<engine::World>(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
-        world_->app().persistentDataPath = dataDir_.string();
+        world_->app().persistentDataPath = dataDir_.path().string();
         ZelvikGames::Shared::SharedConstants::CORE_URL = test_support::ClosedPortUrl();
         app::RegisterGameScenes();
         app::RegisterGameTemplates();
@@ -54,7 +52,7 @@ class GameWorld {
     engine::World& world() { return *world_; }
 
   private:
-    std::filesystem::path dataDir_;
+    TempFolder dataDir_;
     std::unique_ptr<engine::World> world_;
 };
 

@@ -553,6 +553,7 @@ TEST_F(ZelvikAdsTest, ThePlayButtonOpensOnlyFilteredLinks) {
 // A build without the view template: one error naming it, nothing shown, the video still ready.
 TEST_F(ZelvikAdsTest, AMissingViewTemplateShowsNothingAndKeepsTheVideoReady) {
     engine::World bare(std::make_unique<engine::VirtualClock>());
+    bare.app().persistentDataPath = dataDir.string();
     Tidewell::ResetAccessPoint();
     TWSettingsHelper::_campaigns = std::vector<CampaignData>{Campaign(1, "Alpha", Media("a.mp4"))};
     auto* z = engine::GameObject::Create("Tidewell")->AddComponent<TW_ZelvikAds>();

@@ -352,7 +352,7 @@ class HttpSystem : public WorldSystem {
     // Flushes the temp file and renames it over the target; a readable reason on failure.
     std::string SettleFile(HttpTransfer& t) {
         const auto fail = [&](const char* step) {
-            const std::string why =
+            std::string why =
                 "cannot write '" + t.target + "' (" + step + "): " + std::strerror(errno);
             DropTemp(t);
             return why;
