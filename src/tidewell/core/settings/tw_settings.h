@@ -175,6 +175,8 @@ class TWSettings {
                     childDirected, logs, validation, testMode, testSuite, consentPublisherCode)
 
   private:
+    // The helper merges the backend's record into these fields and SetMediationDataConfig hands
+    // over to it: the two are one unit and call each other on purpose.
     friend class TWSettingsHelper;
     friend struct engine::AssetReader<TWSettings>;
 
