@@ -11,6 +11,7 @@
 #include "app/refused_course.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/native/ad_surface.h"
 #include "engine/ui/ui.h"
 #include "kilnworks/game_manager.h"
 #include "kilnworks/klw_game_controller.h"
@@ -28,6 +29,13 @@ using ZelvikGames::Kilnworks::KLW_SaveSystem;
 using ZelvikGames::Kilnworks::SaveData;
 
 namespace {
+// What the stand-ins' full-screen ads did on screen since the world began.
+void NoteFullScreenAds(RaceResult& r) {
+    const AdSurface& surface = AdSurface::current();
+    r.fullScreenAds = surface.panelsShown();
+    r.maxFullScreenAdsAtOnce = surface.mostPanelsAtOnce();
+}
+
 // Frames allowed for the race to come up, from the splash and its faded scene changes.
 constexpr int kSceneFrames = 1200;
 
@@ -126,24 +134,39 @@ std::vector<std::string> StepsOf(const std::string& scene) {
 
 void ScreenPilot::Frame() {
     const std::string now = SceneManager::GetActiveScene().name();
+    const std::vector<std::string> steps = StepsOf(now);
+    // The finger that went down last frame comes up where it went down: that is the tap. It
+    // counts only when the button is still under it, so a missed one is tried again.
+    if (down_) {
+        Button* b = now == scene_ && step_ < steps.size() ? Reachable(steps[step_]) : nullptr;
+        const bool landed = b && RectTransform::Of(b->gameObject())->worldRect().center() == at_;
+        EventSystem::current().PointerUp(kMenuFinger, at_);
+        down_ = false;
+        if (landed) ++step_;
+        if (now == scene_) return;
+    }
     if (now != scene_) {
         scene_ = now;
         step_ = 0;
+        still_ = false;
     }
-    // The finger that went down last frame comes up where it went down: that is the tap.
-    if (down_) {
-        EventSystem::current().PointerUp(kMenuFinger, at_);
-        down_ = false;
-        ++step_;
+    if (step_ >= steps.size()) return;
+    Button* b = Reachable(steps[step_]);
+    if (!b) {
+        still_ = false;
         return;
     }
-    const std::vector<std::string> steps = StepsOf(scene_);
-    if (step_ >= steps.size()) return;
-    if (Button* b = Reachable(steps[step_])) {
-        at_ = RectTransform::Of(b->gameObject())->worldRect().center();
-        EventSystem::current().PointerDown(kMenuFinger, at_);
-        down_ = true;
+    // A button still sliding in would move away from under the finger: it is pressed once it
+    // stood in one place for a frame.
+    const glm::vec2 at = RectTransform::Of(b->gameObject())->worldRect().center();
+    if (!still_ || at != last_) {
+        last_ = at;
+        still_ = true;
+        return;
     }
+    at_ = at;
+    EventSystem::current().PointerDown(kMenuFinger, at_);
+    down_ = true;
 }
 
 std::string RaceResult::ToJson() const {
@@ -159,6 +182,8 @@ std::string RaceResult::ToJson() const {
     j["rewards"] = rewards;
     j["saved"] = saved;
     j["screens"] = screens;
+    j["fullScreenAds"] = fullScreenAds;
+    j["maxFullScreenAdsAtOnce"] = maxFullScreenAdsAtOnce;
     j["standings"] = nlohmann::ordered_json::array();
     for (const Standing& s : standings)
         j["standings"].push_back({{"name", s.name}, {"place", s.place}, {"time", s.time}});
@@ -239,6 +264,7 @@ RaceResult FlyRace(World& world, double limitSeconds) {
     r.checkpoints = manager->CurrentCheckpoint + (r.finished ? 1 : 0);
     r.standings = ReadStandings(*manager);
     r.saved = KLW_SaveSystem::LastSaveSucceeded();
+    NoteFullScreenAds(r);
     return r;
 }
 
@@ -290,6 +316,7 @@ RaceResult PlayGame(World& world, double limitSeconds, bool takeEndPanel) {
     }
     r.screens = log.screens;
     r.simulatedSeconds = Time::unscaledTime() - start;
+    NoteFullScreenAds(r);
     return r;
 }
 

@@ -19,6 +19,7 @@
 #include "race/race_time.h"
 #include "race/the_game_manager.h"
 #include "race/timer.h"
+#include "sdk/stand_in.h"
 #include "shared/shared_base_classes.h"
 #include "test_world.h"
 
@@ -73,7 +74,9 @@ TEST_F(AutoplayTest, AWholeRaceOnThePackagedCourseFinishesWithinTheCountdown) {
     EXPECT_EQ(you, 1);
 
     const auto j = nlohmann::json::parse(r.ToJson());
-    EXPECT_EQ(j.size(), 12u);
+    EXPECT_EQ(j.size(), 14u);
+    EXPECT_EQ(j["fullScreenAds"], 0);
+    EXPECT_EQ(j["maxFullScreenAdsAtOnce"], 0);
     ASSERT_EQ(j["standings"].size(), r.standings.size());
     EXPECT_EQ(j["standings"][0]["name"], r.standings[0].name);
     EXPECT_EQ(j["standings"][0]["place"], r.standings[0].place);
@@ -149,6 +152,34 @@ TEST_P(WholeGameTest, FromTheSplashToTheSecondRacesStart) {
 INSTANTIATE_TEST_SUITE_P(Backend, WholeGameTest, ::testing::Bool(), [](const auto& info) {
     return info.param ? std::string("LocalBackend") : std::string("NoBackend");
 });
+
+// The whole game against the local backend with full-screen ads that stay up 6 s, as a slow
+// player leaves them: ads are shown, never two at once, and the game still gets to its second
+// race. The result line carries both counts.
+TEST_F(AutoplayTest, TheWholeGameWithSlowAdsNeverShowsTwoFullScreenAdsAtOnce) {
+    using ZelvikGames::Shared::SharedConstants;
+    BackendRun run;
+    devbackend::Options options;
+    const std::filesystem::path assets(engine::Resources::Root());
+    options.Records = assets / "dev-backend";
+    options.Settings = assets / "ZelvikGames/Kilnworks/KLWSettings.json";
+    options.Log = [](const std::string&) {};
+    run.backend = std::make_unique<devbackend::DevBackend>(options);
+    SharedConstants::CORE_URL = "http://127.0.0.1:" + std::to_string(run.backend->Start(0));
+    ASSERT_TRUE(sdk::StandInConfig::Get().LoadText(
+        R"({"adNetwork": {"showDuration": 6}, "mediation": {"showDuration": 6}})", "slow ads"));
+    app::RegisterGameTemplates();
+    SceneManager::LoadScene("SplashScreen");
+    app::UseAutopilot();
+    const app::RaceResult r = app::PlayGame(world(), 900);
+    EXPECT_TRUE(r.won);
+    EXPECT_EQ(r.screens.back(), "GamePlay");
+    EXPECT_GE(r.fullScreenAds, 1) << "the start-up app-open at least";
+    EXPECT_EQ(r.maxFullScreenAdsAtOnce, 1);
+    const auto j = nlohmann::json::parse(r.ToJson());
+    EXPECT_EQ(j["fullScreenAds"], r.fullScreenAds);
+    EXPECT_EQ(j["maxFullScreenAdsAtOnce"], 1);
+}
 
 // A course of another shape: a wall straight across the line between two rings, a ring to the
 // side and one back behind the start.
