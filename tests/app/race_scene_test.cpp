@@ -28,6 +28,7 @@
 #include "race/the_game_manager.h"
 #include "race/timer.h"
 #include "test_world.h"
+#include "tidewell/core/settings/tw_settings.h"
 
 using namespace engine;
 using ZelvikGames::Kilnworks::GameManager;
@@ -539,3 +540,55 @@ TEST(RaceCourseCheck, OversizedListsAreRefusedByTheirCount) {
     EXPECT_EQ(CheckCourse(longPath),
               std::vector<std::string>{"rival 1 path has 200000 points, at most 10000"});
 }
+
+// The banner's rectangle as the stand-in places it (320 x 50 dp at the kit's position, top or
+// bottom centre) stays clear of every shown button and text of the race, at 1920x1080 and at
+// 1280x720's density, with the banner on top and at the bottom.
+struct BannerCase {
+    int width, height;
+    float dpi;
+    bool top;
+};
+
+class RaceBannerTest : public RaceSceneTest, public ::testing::WithParamInterface<BannerCase> {};
+
+TEST_P(RaceBannerTest, ButtonsAndTextsStayClearOfTheBanner) {
+    const BannerCase c = GetParam();
+    Screen::SetResolution(c.width, c.height);
+    Screen::SetDpi(c.dpi);
+    TWSettings::SetBannerPosition(c.top ? TWSettings::BannerPositions::TOP
+                                        : TWSettings::BannerPositions::BOTTOM);
+    ASSERT_TRUE(TWSettings::GetBanner());
+    Build(SmallCourse(3));
+    RunFrames(2);
+    const float w = 320.0f * c.dpi / 160.0f, h = 50.0f * c.dpi / 160.0f;
+    const Rect banner{(static_cast<float>(c.width) - w) / 2,
+                      c.top ? static_cast<float>(c.height) - h : 0.0f, w, h};
+    const auto clear = [&](const Rect& r) {
+        return r.x + r.width <= banner.x || r.x >= banner.x + banner.width ||
+               r.y + r.height <= banner.y || r.y >= banner.y + banner.height;
+    };
+    int checked = 0;
+    for (Button* b : FindObjectsOfType<Button>()) {
+        if (!b->gameObject().activeInHierarchy()) continue;
+        ++checked;
+        EXPECT_TRUE(clear(RectTransform::Of(b->gameObject())->worldRect())) << b->name();
+    }
+    for (Text* t : FindObjectsOfType<Text>()) {
+        if (!t->gameObject().activeInHierarchy() || t->text.empty()) continue;
+        ++checked;
+        EXPECT_TRUE(clear(RectTransform::Of(t->gameObject())->worldRect()))
+            << t->gameObject().name() << ": " << t->text;
+    }
+    EXPECT_GT(checked, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RaceBannerTest,
+                         ::testing::Values(BannerCase{1920, 1080, 160, true},
+                                           BannerCase{1920, 1080, 160, false},
+                                           BannerCase{1920, 1080, 240, true},
+                                           BannerCase{1920, 1080, 240, false}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.dpi)) + "dpi" +
+                                    (info.param.top ? "Top" : "Bottom");
+                         });
