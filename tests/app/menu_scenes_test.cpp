@@ -22,6 +22,7 @@
 #include "kilnworks/save_data.h"
 #include "shared/shared_utils.h"
 #include "test_world.h"
+#include "tidewell/core/settings/tw_settings.h"
 #include "tidewell/core/tidewell_events.h"
 
 using namespace engine;
@@ -523,4 +524,33 @@ TEST_F(ScreensTest, LockedTilesSayHowToOpenThemAndThePilotScreenOpensOnTheLastPi
     Manager().CurrentPlayer = 3;
     Enter(Scenes::PlayerSelection);
     EXPECT_EQ(FindObjectOfType<KLW_PlayerSelection>()->currentPlayer, 2);
+}
+
+// On every menu screen, with the banner on top or at the bottom, no shown button or text meets
+// the banner's rectangle as the stand-in places it (320 x 50 dp, centred).
+TEST_F(ScreensTest, MenuScreensStayClearOfTheBanner) {
+    for (bool top : {true, false}) {
+        TWSettings::SetBannerPosition(top ? TWSettings::BannerPositions::TOP
+                                          : TWSettings::BannerPositions::BOTTOM);
+        const float dpi = Screen::dpi();
+        const float w = 320.0f * dpi / 160.0f, h = 50.0f * dpi / 160.0f;
+        const Rect banner{(1920 - w) / 2, top ? 1080 - h : 0.0f, w, h};
+        const auto clear = [&](const Rect& r) {
+            return r.x + r.width <= banner.x || r.x >= banner.x + banner.width ||
+                   r.y + r.height <= banner.y || r.y >= banner.y + banner.height;
+        };
+        for (Scenes scene : {Scenes::MainMenu, Scenes::LevelSelection, Scenes::PlayerSelection}) {
+            SCOPED_TRACE(ToString(scene) + (top ? " banner on top" : " banner at the bottom"));
+            Enter(scene);
+            RunFor(2.0);  // the main menu's panels are in
+            for (Button* b : FindObjectsOfType<Button>())
+                if (b->gameObject().activeInHierarchy())
+                    EXPECT_TRUE(clear(RectTransform::Of(b->gameObject())->worldRect()))
+                        << b->gameObject().name();
+            for (Text* t : FindObjectsOfType<Text>())
+                if (t->gameObject().activeInHierarchy() && !t->text.empty())
+                    EXPECT_TRUE(clear(RectTransform::Of(t->gameObject())->worldRect()))
+                        << t->gameObject().name() << ": " << t->text;
+        }
+    }
 }
