@@ -120,6 +120,7 @@ class Tidewell : public engine::Component {
     void HideAd(AdType adType);
     void DestroyAd(AdType adType);
     void ToggleAdLoader(bool isActive);
+    bool FullScreenAdOnScreen() const { return fullScreenOnScreen_ != 0; }
     void PauseBackgroundAds();
     void ResumeBackgroundAds();
     void StartAdBreak();
@@ -173,6 +174,8 @@ class Tidewell : public engine::Component {
     void OnSceneChanged(engine::Scene previous, engine::Scene next);
     void RemoveSubscriptions();
     void OnAppStateChanged(sdk::adnetwork::AppState state);
+    // Keeps the full-screen hold of game time while an ad of a full-screen format is on screen.
+    void TrackFullScreen(AdType adType, bool shown, bool ended);
 
     // Serving.
     engine::Routine ShowAdDelayed(AdType adType, PlacementNames placementName, float delay);
@@ -201,6 +204,8 @@ class Tidewell : public engine::Component {
     engine::Handle<TW_AdBreak> _adBreak;
     float adBreakIntervalIncrement = 0;
     std::function<bool()> gameplayIntervalHold_;
+    // Full-screen formats on screen now, one bit per AdType; while any is, game time is held.
+    uint32_t fullScreenOnScreen_ = 0;
 
     // Arguments of the first Initialize, used by the plugin step once consent succeeds.
     std::optional<ProjectConfig> projectConfig_;

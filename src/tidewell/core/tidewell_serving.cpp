@@ -152,6 +152,7 @@ void Tidewell::OnShowInteraction(AdType adType, PlacementNames placement, IAdNet
                                  AdEventType eventType, std::string_view message) {
     const bool ended =
         eventType == AdEventType::AdClosed || eventType == AdEventType::AdFailedToShow;
+    TrackFullScreen(adType, eventType == AdEventType::AdShown, ended);
     if (eventType == AdEventType::AdShown) {
         if (adType == AdType::AppOpen) {
             ToggleAdLoader(true);
@@ -175,6 +176,22 @@ void Tidewell::OnShowInteraction(AdType adType, PlacementNames placement, IAdNet
     // A presentation failure reported by the adapter empties the format like a close does.
     if (ended && TWSettings::GetAutoRequestAds())
         StartCoroutine(RequestAdFromNetwork(adType, network, 5.0f));
+}
+
+void Tidewell::TrackFullScreen(AdType adType, bool shown, bool ended) {
+    if (adType != AdType::Interstitial && adType != AdType::InterstitialSecondary &&
+        adType != AdType::RewardedVideo && adType != AdType::RewardedInterstitial &&
+        adType != AdType::AppOpen)
+        return;
+    const uint32_t bit = 1u << static_cast<uint32_t>(adType);
+    if (shown) fullScreenOnScreen_ |= bit;
+    if (ended) fullScreenOnScreen_ &= ~bit;
+    // Nothing of the game runs on behind a full-screen ad; a reward granted before the close
+    // does not let play go on unseen.
+    if (fullScreenOnScreen_)
+        engine::Time::SetHold(engine::TimeHold::FullScreenAd, 0.0f);
+    else
+        engine::Time::ReleaseHold(engine::TimeHold::FullScreenAd);
 }
 
 void Tidewell::RestoreBannerAfterAppOpen() {
@@ -219,7 +236,13 @@ void Tidewell::OnAppStateChanged(sdk::adnetwork::AppState state) {
     GenericDesignEvent(foreground ? "foreground" : "background");
     LogInfo(std::string("App state changed to: ") + (foreground ? "Foreground" : "Background") +
             " and pauseBackgroundAds [" + (pauseBackgroundAds ? "True" : "False") + "]");
-    if (isInitiated && isInitialized && foreground && !pauseBackgroundAds)
+    if (!foreground) return;
+    // An app-open already up (the start-up's, say) is not shown over by a second one.
+    if (FullScreenAdOnScreen()) {
+        LogInfo("App Open ad not shown. A full-screen ad is on screen.");
+        return;
+    }
+    if (isInitiated && isInitialized && !pauseBackgroundAds)
         StartCoroutine(ShowAdDelayed(AdType::AppOpen, PlacementNames::AppOpen, 0));
 }
 
