@@ -125,8 +125,9 @@ INSTANTIATE_TEST_SUITE_P(Backend, WholeGameTest, ::testing::Bool(), [](const aut
 });
 
 // Against the local backend with full-screen ads that stay up 6 s: the loading scene's and the
-// race's ads hold the game while they show, so the race is won and saved and the countdown on
-// screen never went down under the briefing, the pause, the offer or an ad.
+// race's ads hold the game while they show, so the race is won and saved, the countdown on
+// screen never went down under the briefing, the pause, the offer or an ad, and the end panel's
+// next brings the next race up (an ad that never reports its close holds nothing for good).
 class LongAdsGameTest : public BackendRun, public AutoplayTest {};
 
 TEST_F(LongAdsGameTest, TheCountdownNeverRunsUnderAHold) {
@@ -143,10 +144,14 @@ TEST_F(LongAdsGameTest, TheCountdownNeverRunsUnderAHold) {
     app::RegisterGameTemplates();
     SceneManager::LoadScene("SplashScreen");
     app::UseAutopilot();
-    const app::RaceResult r = app::PlayGame(world(), 900, false);
+    const app::RaceResult r = app::PlayGame(world(), 900);
     EXPECT_TRUE(r.won);
     EXPECT_TRUE(r.saved);
     EXPECT_EQ(r.clockUnderHold, 0);
+    // The end panel's next, under the level's end ads, still leads to the next race.
+    ASSERT_FALSE(r.screens.empty());
+    EXPECT_EQ(r.screens.back(), "GamePlay");
+    EXPECT_NE(TheGameManager::Instance(), nullptr);
     EXPECT_GT(sdk::mediation::Client::journal().Count("Show"), 0);
 }
 

@@ -38,6 +38,7 @@ class Tidewell : public engine::Component {
     // Creation: a second manager destroys its own object while the first lives.
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
     void OnApplicationQuit() override;
     // Process-wide state of the access point, for the tests' guard of process state.
     static bool ApplicationIsQuitting() { return applicationIsQuitting; }
@@ -175,7 +176,8 @@ class Tidewell : public engine::Component {
     void RemoveSubscriptions();
     void OnAppStateChanged(sdk::adnetwork::AppState state);
     // Keeps the full-screen hold of game time while an ad of a full-screen format is on screen.
-    void TrackFullScreen(AdType adType, bool shown, bool ended);
+    void TrackFullScreen(AdType adType, ZelvikGames::Tidewell::AdEventType eventType);
+    void ApplyFullScreenHold();
 
     // Serving.
     engine::Routine ShowAdDelayed(AdType adType, PlacementNames placementName, float delay);

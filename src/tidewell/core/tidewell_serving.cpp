@@ -152,7 +152,7 @@ void Tidewell::OnShowInteraction(AdType adType, PlacementNames placement, IAdNet
                                  AdEventType eventType, std::string_view message) {
     const bool ended =
         eventType == AdEventType::AdClosed || eventType == AdEventType::AdFailedToShow;
-    TrackFullScreen(adType, eventType == AdEventType::AdShown, ended);
+    TrackFullScreen(adType, eventType);
     if (eventType == AdEventType::AdShown) {
         if (adType == AdType::AppOpen) {
             ToggleAdLoader(true);
@@ -178,20 +178,38 @@ void Tidewell::OnShowInteraction(AdType adType, PlacementNames placement, IAdNet
         StartCoroutine(RequestAdFromNetwork(adType, network, 5.0f));
 }
 
-void Tidewell::TrackFullScreen(AdType adType, bool shown, bool ended) {
+void Tidewell::TrackFullScreen(AdType adType, AdEventType eventType) {
     if (adType != AdType::Interstitial && adType != AdType::InterstitialSecondary &&
         adType != AdType::RewardedVideo && adType != AdType::RewardedInterstitial &&
         adType != AdType::AppOpen)
         return;
     const uint32_t bit = 1u << static_cast<uint32_t>(adType);
-    if (shown) fullScreenOnScreen_ |= bit;
-    if (ended) fullScreenOnScreen_ &= ~bit;
+    if (eventType == AdEventType::AdShown) fullScreenOnScreen_ |= bit;
+    if (eventType == AdEventType::AdClosed) fullScreenOnScreen_ &= ~bit;
+    // A second show refused while the first is on screen does not end the first.
+    if (eventType == AdEventType::AdFailedToShow && GetAdState(adType) != AdState::Showing)
+        fullScreenOnScreen_ &= ~bit;
+    ApplyFullScreenHold();
+}
+
+void Tidewell::ApplyFullScreenHold() {
     // Nothing of the game runs on behind a full-screen ad; a reward granted before the close
     // does not let play go on unseen.
     if (fullScreenOnScreen_)
         engine::Time::SetHold(engine::TimeHold::FullScreenAd, 0.0f);
     else
         engine::Time::ReleaseHold(engine::TimeHold::FullScreenAd);
+}
+
+void Tidewell::Update() {
+    if (!fullScreenOnScreen_) return;
+    // An ad destroyed or reloaded while it showed never reports its close: its adapter no
+    // longer shows it, and the hold must not outlive it.
+    for (uint32_t type = 0; type < 32; ++type)
+        if ((fullScreenOnScreen_ & (1u << type)) &&
+            GetAdState(static_cast<AdType>(type)) != AdState::Showing)
+            fullScreenOnScreen_ &= ~(1u << type);
+    ApplyFullScreenHold();
 }
 
 void Tidewell::RestoreBannerAfterAppOpen() {
