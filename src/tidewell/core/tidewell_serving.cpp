@@ -178,12 +178,21 @@ void Tidewell::OnShowInteraction(AdType adType, PlacementNames placement, IAdNet
         StartCoroutine(RequestAdFromNetwork(adType, network, 5.0f));
 }
 
+namespace {
+constexpr AdType kFullScreenFormats[] = {AdType::Interstitial, AdType::InterstitialSecondary,
+                                         AdType::RewardedVideo, AdType::RewardedInterstitial,
+                                         AdType::AppOpen};
+
+uint32_t FullScreenBit(AdType adType) {
+    for (AdType f : kFullScreenFormats)
+        if (f == adType) return 1u << static_cast<uint32_t>(adType);
+    return 0;
+}
+}  // namespace
+
 void Tidewell::TrackFullScreen(AdType adType, AdEventType eventType) {
-    if (adType != AdType::Interstitial && adType != AdType::InterstitialSecondary &&
-        adType != AdType::RewardedVideo && adType != AdType::RewardedInterstitial &&
-        adType != AdType::AppOpen)
-        return;
-    const uint32_t bit = 1u << static_cast<uint32_t>(adType);
+    const uint32_t bit = FullScreenBit(adType);
+    if (!bit) return;
     if (eventType == AdEventType::AdShown) fullScreenOnScreen_ |= bit;
     if (eventType == AdEventType::AdClosed) fullScreenOnScreen_ &= ~bit;
     // A second show refused while the first is on screen does not end the first.
@@ -205,10 +214,9 @@ void Tidewell::Update() {
     if (!fullScreenOnScreen_) return;
     // An ad destroyed or reloaded while it showed never reports its close: its adapter no
     // longer shows it, and the hold must not outlive it.
-    for (uint32_t type = 0; type < 32; ++type)
-        if ((fullScreenOnScreen_ & (1u << type)) &&
-            GetAdState(static_cast<AdType>(type)) != AdState::Showing)
-            fullScreenOnScreen_ &= ~(1u << type);
+    for (AdType f : kFullScreenFormats)
+        if ((fullScreenOnScreen_ & FullScreenBit(f)) && GetAdState(f) != AdState::Showing)
+            fullScreenOnScreen_ &= ~FullScreenBit(f);
     ApplyFullScreenHold();
 }
 
