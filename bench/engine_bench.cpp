@@ -95,6 +95,7 @@ BENCHMARK(BM_FrameWithWaitingRoutines)->Arg(10000);
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool check = bench::CheckMode(argc, argv, "BM_Frame|BM_PlainVirtualLoop");
     benchmark::Initialize(&argc, argv);
     bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -107,8 +108,14 @@ int main(int argc, char** argv) {
                 ratio("BM_FrameWithWaitingRoutines/10000", "BM_PlainVirtualLoop/10000"));
     std::printf("frame with 10000 routines cycling on 0.1 s waits / 10000 virtual calls: %.2fx\n",
                 ratio("BM_FrameWithCyclingRoutines/10000", "BM_PlainVirtualLoop/10000"));
-    for (const auto& name : reporter.RunsWith("allocs_per_frame"))
+    const auto steady = reporter.RunsWith("allocs_per_frame");
+    for (const auto& name : steady)
         std::printf("heap allocations per steady-state frame, %s: %.3f (target 0)\n", name.c_str(),
                     reporter.Counter(name, "allocs_per_frame"));
-    return 0;
+    if (!check) return 0;
+    bench::CheckExactly("steady engine frames measured", static_cast<double>(steady.size()), 4);
+    for (const auto& name : steady)
+        bench::CheckExactly("heap allocations per steady engine frame, " + name,
+                            reporter.Counter(name, "allocs_per_frame"), 0);
+    return bench::CheckExitCode();
 }

@@ -41,8 +41,10 @@ long long Allocations() {
 
 struct Race {
     LogCapture quiet;
+    bench::TempFolder data{"skyrunner-race-bench"};
     World world{std::make_unique<VirtualClock>(kFrame)};
     Race() {
+        world.app().persistentDataPath = data.path().string();
         app::RegisterGameTemplates();
         app::RegisterRaceScene();
         SceneManager::LoadScene(app::kRaceScene);
@@ -119,6 +121,8 @@ BENCHMARK(BM_RaceSceneFrame)->Iterations(2400)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     btAlignedAllocSetCustom(CountedPhysicsAlloc, FreePhysics);
+    // The race is a fixed number of frames: the short mode runs it as it is.
+    const bool check = bench::CheckMode(argc, argv, "BM_RaceSceneFrame");
     benchmark::Initialize(&argc, argv);
     bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -138,5 +142,10 @@ int main(int argc, char** argv) {
         checkpoint, reporter.Counter(run, "checkpoint_frames"), verdict(checkpoint));
     std::printf("race scene, over all frames, boosts, gates and the finish included: %.3f\n",
                 reporter.Counter(run, "allocs_per_frame"));
-    return 0;
+    if (!check) return 0;
+    bench::CheckAtLeast("steady race frames seen", reporter.Counter(run, "steady_frames"), 1);
+    bench::CheckExactly("heap allocations per steady race frame", steady, 0);
+    bench::CheckAtLeast("checkpoint frames seen", reporter.Counter(run, "checkpoint_frames"), 1);
+    bench::CheckExactly("heap allocations per checkpoint frame", checkpoint, 0);
+    return bench::CheckExitCode();
 }

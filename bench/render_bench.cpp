@@ -9,6 +9,7 @@
 #include "app/race_scene.h"
 #include "engine/engine.h"
 #include "engine/render/front_end.h"
+#include "support/bench_support.h"
 #include "xvfb.h"
 
 int main() {
@@ -19,7 +20,9 @@ int main() {
     }
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     engine::LogCapture quiet;
+    bench::TempFolder data("skyrunner-render-bench");
     engine::World world(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
+    world.app().persistentDataPath = data.path().string();
     engine::render::FrontEnd frontEnd("bench", 1280, 720);
     if (!frontEnd.Ok()) {
         std::printf("render benchmark skipped: %s\n", frontEnd.Error().c_str());

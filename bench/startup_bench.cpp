@@ -28,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRuns = 41;
+// The shared objects a headless race maps today: the C, maths and C++ runtimes, the physics
+// library's three parts, the hash and the JSON reader. One more loaded at start is a miss.
+constexpr double kSharedObjects = 9;
 
 // The program measured: the game this tree builds, or another build given on the command line.
 std::string g_program = SKYRUNNER_BIN;
@@ -132,6 +135,8 @@ BENCHMARK(BM_HeadlessRace)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The short mode runs the race alone: its mapped objects and memory are exact enough to check.
+    const bool check = bench::CheckMode(argc, argv, "BM_HeadlessRace");
     benchmark::Initialize(&argc, argv);
     if (argc > 1) g_program = argv[1];
     bench::Collector reporter;
@@ -149,5 +154,8 @@ int main(int argc, char** argv) {
         reporter.Counter(race, "peak_rss_mb"), reporter.Counter(race, "shared_objects"));
     std::error_code ec;
     fs::remove_all(Scratch(), ec);
-    return 0;
+    if (!check) return 0;
+    bench::CheckAtMost("shared objects mapped by a headless race",
+                       reporter.Counter(race, "shared_objects"), kSharedObjects);
+    return bench::CheckExitCode();
 }

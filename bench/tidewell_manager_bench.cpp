@@ -71,6 +71,7 @@ BENCHMARK(BM_ManagerIdleFrame);
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool check = bench::CheckMode(argc, argv, "BM_EmptyFrame|BM_ManagerIdleFrame");
     benchmark::Initialize(&argc, argv);
     bench::Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -83,5 +84,8 @@ int main(int argc, char** argv) {
         "frame for the manager (target <= 2 us), %.3f heap allocations per idle frame (target "
         "0)\n",
         idle, empty, (idle - empty) / 1000.0, allocs);
-    return idle > 0 && allocs == 0 && idle - empty <= 2000.0 ? 0 : 1;
+    if (!check) return idle > 0 && allocs == 0 && idle - empty <= 2000.0 ? 0 : 1;
+    bench::CheckAtLeast("idle frames run", idle > 0 ? 1 : 0, 1);
+    bench::CheckExactly("heap allocations per idle mediation-manager frame", allocs, 0);
+    return bench::CheckExitCode();
 }

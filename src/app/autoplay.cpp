@@ -32,6 +32,13 @@ using ZelvikGames::Kilnworks::KLW_SaveSystem;
 using ZelvikGames::Kilnworks::SaveData;
 
 namespace {
+// What the stand-ins' full-screen ads did on screen since the world began.
+void NoteFullScreenAds(RaceResult& r) {
+    const AdSurface& surface = AdSurface::current();
+    r.fullScreenAds = surface.panelsShown();
+    r.maxFullScreenAdsAtOnce = surface.mostPanelsAtOnce();
+}
+
 // Frames allowed for the race to come up, from the splash and its faded scene changes.
 constexpr int kSceneFrames = 1200;
 
@@ -150,24 +157,39 @@ std::vector<std::string> StepsOf(const std::string& scene) {
 
 void ScreenPilot::Frame() {
     const std::string now = SceneManager::GetActiveScene().name();
+    const std::vector<std::string> steps = StepsOf(now);
+    // The finger that went down last frame comes up where it went down: that is the tap. It
+    // counts only when the button is still under it, so a missed one is tried again.
+    if (down_) {
+        Button* b = now == scene_ && step_ < steps.size() ? Reachable(steps[step_]) : nullptr;
+        const bool landed = b && RectTransform::Of(b->gameObject())->worldRect().center() == at_;
+        EventSystem::current().PointerUp(kMenuFinger, at_);
+        down_ = false;
+        if (landed) ++step_;
+        if (now == scene_) return;
+    }
     if (now != scene_) {
         scene_ = now;
         step_ = 0;
+        still_ = false;
     }
-    // The finger that went down last frame comes up where it went down: that is the tap.
-    if (down_) {
-        EventSystem::current().PointerUp(kMenuFinger, at_);
-        down_ = false;
-        ++step_;
+    if (step_ >= steps.size()) return;
+    Button* b = Reachable(steps[step_]);
+    if (!b) {
+        still_ = false;
         return;
     }
-    const std::vector<std::string> steps = StepsOf(scene_);
-    if (step_ >= steps.size()) return;
-    if (Button* b = Reachable(steps[step_])) {
-        at_ = RectTransform::Of(b->gameObject())->worldRect().center();
-        EventSystem::current().PointerDown(kMenuFinger, at_);
-        down_ = true;
+    // A button still sliding in would move away from under the finger: it is pressed once it
+    // stood in one place for a frame.
+    const glm::vec2 at = RectTransform::Of(b->gameObject())->worldRect().center();
+    if (!still_ || at != last_) {
+        last_ = at;
+        still_ = true;
+        return;
     }
+    at_ = at;
+    EventSystem::current().PointerDown(kMenuFinger, at_);
+    down_ = true;
 }
 
 std::string RaceResult::ToJson() const {
@@ -184,6 +206,8 @@ std::string RaceResult::ToJson() const {
     j["saved"] = saved;
     j["clockUnderHold"] = clockUnderHold;
     j["screens"] = screens;
+    j["fullScreenAds"] = fullScreenAds;
+    j["maxFullScreenAdsAtOnce"] = maxFullScreenAdsAtOnce;
     return j.dump();
 }
 
@@ -264,6 +288,7 @@ RaceResult FlyRace(World& world, double limitSeconds) {
     r.checkpoints = manager->CurrentCheckpoint + (r.finished ? 1 : 0);
     r.saved = KLW_SaveSystem::LastSaveSucceeded();
     r.clockUnderHold = watch.seconds;
+    NoteFullScreenAds(r);
     return r;
 }
 
@@ -315,6 +340,7 @@ RaceResult PlayGame(World& world, double limitSeconds, bool takeEndPanel) {
     }
     r.screens = log.screens;
     r.simulatedSeconds = Time::unscaledTime() - start;
+    NoteFullScreenAds(r);
     return r;
 }
 

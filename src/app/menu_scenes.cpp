@@ -433,8 +433,9 @@ void BuildLevelSelectionScene() {
     GameObject* levels = Make("Levels Panel", ui);
     Rect(levels, {0.5f, 0.5f}, {0, 110}, {6 * 230.0f, 2 * 230.0f});
     for (int k = 0; k < kLevelButtons; ++k) {
-        const float x = 115.0f + 230.0f * static_cast<float>(k % 6);
-        const float y = -115.0f - 230.0f * static_cast<float>(k / 6);
+        const int column = k % 6, row = k / 6;
+        const float x = 115.0f + 230.0f * static_cast<float>(column);
+        const float y = -115.0f - 230.0f * static_cast<float>(row);
         MakeButton("Level", &levels->transform(), {0, 1}, {x - 100, y + 100}, {200, 200}, "", 84);
     }
     GameObject* highlight = BuildHighlightFrame(ui);

@@ -45,20 +45,6 @@ enum class ItemPurchaseTypes : int32_t { None = 0, LevelBased = 1, VirtualItem =
 
 }  // namespace ZelvikInteractive::Kilnworks::Generic
 
-namespace ZelvikGames::Shared {
-SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::Scenes, "SplashScreen", "LoadingScreen",
-               "MainMenu", "LevelSelection", "PlayerSelection", "GamePlay");
-SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::GameMode, "LevelMode", "SurvivalMode");
-SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::GameState, "None", "GamePaused",
-               "GameResumed", "GameWin", "GameLoose");
-SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::CurrencyTypes, "Coins", "Gems");
-SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::SoundType, "GameSplash", "MenusMusic",
-               "GamePlayMusic", "LevelComplete", "LevelFailed", "ButtonPressed", "CountDown",
-               "VirtualItemPurchased");
-SKY_ENUM_NAMES(ZelvikInteractive::Kilnworks::Generic::ItemPurchaseTypes, "None", "LevelBased",
-               "VirtualItem");
-}  // namespace ZelvikGames::Shared
-
 namespace ZelvikInteractive::Kilnworks::Generic {
 // The scene name of a Scenes value ("MainMenu" for Scenes::MainMenu).
 inline std::string ToString(Scenes scene) {

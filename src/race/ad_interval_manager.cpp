@@ -81,7 +81,9 @@ void AdIntervalManager::ShowAd() {
     if (!tw) return;
     tw->ShowAd(Tidewell::AdType::Interstitial, PlacementNames::GameplayInterval);
     if (subscribed_) return;
+    // A refused or failed show ends the wait as a close does, so the next interval starts.
     TidewellEvents::OnInterstitialAdCloseEvent.Add(this, &AdIntervalManager::OnAdClosed);
+    TidewellEvents::OnInterstitialAdShowFailed.Add(this, &AdIntervalManager::OnAdClosed);
     subscribed_ = true;
 }
 
@@ -92,6 +94,7 @@ void AdIntervalManager::OnAdClosed(PlacementNames IntervalAdHere, AdMessage msg)
     Log::Info("Ad closed, resuming timer.");
     if (subscribed_) {
         TidewellEvents::OnInterstitialAdCloseEvent.Remove(this, &AdIntervalManager::OnAdClosed);
+        TidewellEvents::OnInterstitialAdShowFailed.Remove(this, &AdIntervalManager::OnAdClosed);
         subscribed_ = false;
     }
     // Read again: a record handed over meanwhile sets this interval (the holds keep the first).
@@ -101,5 +104,6 @@ void AdIntervalManager::OnAdClosed(PlacementNames IntervalAdHere, AdMessage msg)
 void AdIntervalManager::OnDestroy() {
     if (!subscribed_) return;
     TidewellEvents::OnInterstitialAdCloseEvent.Remove(this, &AdIntervalManager::OnAdClosed);
+    TidewellEvents::OnInterstitialAdShowFailed.Remove(this, &AdIntervalManager::OnAdClosed);
     subscribed_ = false;
 }

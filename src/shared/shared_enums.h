@@ -1,10 +1,13 @@
 #pragma once
-// Enumerations of the shared library and the texts of their member names.
+// Enumerations of the shared library, and the member names of every scoped enumeration.
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace ZelvikGames::Shared {
 
@@ -79,41 +82,91 @@ enum class Networks : int32_t { ADMOB = 0, LEVELPLAY = 1 };
 
 enum class RemoteNetworks : int32_t { VIRELLE = 0 };
 
-// Member names by value, for enumerations numbered 0..N-1. Specialised below and by the kits.
+namespace detail {
+
+// How the compiler spells a value of an enumeration as a template argument: "ns::E::Member" for
+// an enumerator, "(ns::E)5" for a value that names none (GCC and clang alike).
+template <auto V>
+constexpr std::string_view ValueText() {
+    constexpr std::string_view f = __PRETTY_FUNCTION__;
+    constexpr size_t start = f.find("V = ") + 4;
+    return f.substr(start, f.find_first_of(";]", start) - start);
+}
+
+template <auto V>
+constexpr std::string_view EnumeratorName() {
+    constexpr std::string_view text = ValueText<V>();
+    if (text.empty() || text.front() == '(') return {};
+    return text.substr(text.rfind(':') + 1);
+}
+
+// The values looked at: an enumeration's members must lie between these, numbered without gaps.
+inline constexpr int64_t kScanFirst = -8;
+inline constexpr size_t kScanSize = 136;
+
+template <class E, size_t... I>
+constexpr std::array<std::string_view, sizeof...(I)> Scan(std::index_sequence<I...>) {
+    return {EnumeratorName<static_cast<E>(kScanFirst + static_cast<int64_t>(I))>()...};
+}
+
 template <class E>
-struct EnumNames;
+struct EnumScan {
+    static constexpr auto names = Scan<E>(std::make_index_sequence<kScanSize>{});
+    static constexpr size_t begin = [] {
+        size_t i = 0;
+        while (i < names.size() && names[i].empty()) ++i;
+        return i;
+    }();
+    static constexpr size_t end = [] {
+        size_t i = begin;
+        while (i < names.size() && !names[i].empty()) ++i;
+        return i;
+    }();
+    static constexpr bool gapless = [] {
+        for (size_t i = end; i < names.size(); ++i)
+            if (!names[i].empty()) return false;
+        return true;
+    }();
+};
 
-#define SKY_ENUM_NAMES(E, ...)                                     \
-    template <>                                                    \
-    struct EnumNames<E> {                                          \
-        static constexpr std::string_view names[] = {__VA_ARGS__}; \
-    }
+}  // namespace detail
 
-SKY_ENUM_NAMES(Platforms, "Google", "Apple", "Amazon", "UDP");
-SKY_ENUM_NAMES(PlacementNames, "Default", "MainMenu", "LevelSelection", "PlayerSelection",
-               "LoadingScreen", "PauseScreen", "LevelComplete", "LevelFailed", "ModeSelection",
-               "AppOpen", "MediumRectangle", "Banner", "FreeCoins", "RevivePlayer",
-               "GameplayInterval", "NativeOverlay");
-SKY_ENUM_NAMES(Orientation, "Landscape", "Portrait");
-SKY_ENUM_NAMES(Brands, "Emberline", "Marrowdale", "Quintaro", "Pebblewick", "Sallowmere",
-               "Dunhallow", "Velloria", "Oskaline", "Brindlecap", "Tressida", "Hazelmont",
-               "Lumbrook", "Fennimore", "Graystitch");
-SKY_ENUM_NAMES(DeveloperAccounts, "Lumbrook", "Orrinvale", "Tamsworth", "Quillhaven");
-SKY_ENUM_NAMES(ProjectCategory, "Action", "Adventure", "Arcade", "Board", "Card", "Casino",
-               "Casual", "Education", "Music", "Puzzle", "Racing", "RolePlaying", "Simulation",
-               "Sports", "Strategy", "Trivia", "Word");
-SKY_ENUM_NAMES(Networks, "ADMOB", "LEVELPLAY");
-SKY_ENUM_NAMES(RemoteNetworks, "VIRELLE");
+// The member names of a scoped enumeration by value, read from the enumerators themselves at
+// compile time, so no enumerator can be without its name. `first` is the lowest member's value.
+template <class E>
+struct EnumNames {
+  private:
+    using S = detail::EnumScan<E>;
+    static_assert(std::is_enum_v<E> && !std::is_convertible_v<E, int>,
+                  "names are read for scoped enumerations");
+    static_assert(S::begin > 0 && S::begin < S::end && S::end < detail::kScanSize,
+                  "the members must lie between -7 and 126");
+    static_assert(S::gapless, "the members must be numbered without gaps");
+
+  public:
+    static constexpr int64_t first = detail::kScanFirst + static_cast<int64_t>(S::begin);
+    static constexpr auto names = [] {
+        std::array<std::string_view, S::end - S::begin> out{};
+        for (size_t i = 0; i < out.size(); ++i) out[i] = S::names[S::begin + i];
+        return out;
+    }();
+};
+
+// The member name; empty for a value that names no member.
+template <class E>
+constexpr std::string_view EnumName(E value) {
+    const auto& names = EnumNames<E>::names;
+    const int64_t i = static_cast<int64_t>(value) - EnumNames<E>::first;
+    return i >= 0 && i < static_cast<int64_t>(names.size()) ? names[static_cast<size_t>(i)]
+                                                            : std::string_view();
+}
 
 // The member name; a value outside the enumeration gives its number, as the kits' log lines
 // expect.
 template <class E>
 std::string ToString(E value) {
-    const auto i = static_cast<int64_t>(value);
-    const auto& names = EnumNames<E>::names;
-    if (i >= 0 && i < static_cast<int64_t>(std::size(names)))
-        return std::string(names[static_cast<size_t>(i)]);
-    return std::to_string(i);
+    const std::string_view name = EnumName(value);
+    return name.empty() ? std::to_string(static_cast<int64_t>(value)) : std::string(name);
 }
 
 namespace detail {
@@ -133,9 +186,9 @@ inline bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 template <class E>
 std::optional<E> ParseEnum(std::string_view text, bool ignoreCase = false) {
     const auto& names = EnumNames<E>::names;
-    for (size_t i = 0; i < std::size(names); ++i)
+    for (size_t i = 0; i < names.size(); ++i)
         if (ignoreCase ? detail::EqualsIgnoreCase(names[i], text) : names[i] == text)
-            return static_cast<E>(i);
+            return static_cast<E>(EnumNames<E>::first + static_cast<int64_t>(i));
     return std::nullopt;
 }
 

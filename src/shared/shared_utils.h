@@ -135,7 +135,4 @@ class SharedUtils {
     static void Notice(std::string_view prefix, std::string_view message);
 };
 
-SKY_ENUM_NAMES(SharedUtils::SyncTypes, "Project", "Icon", "Interstitial", "Placements", "IdFetch",
-               "NetworkData", "Video", "CPId", "InterstitialVideo", "Spotlight");
-
 }  // namespace ZelvikGames::Shared

@@ -58,7 +58,9 @@ TEST_F(AutoplayTest, AWholeRaceOnThePackagedCourseFinishesWithinTheCountdown) {
     EXPECT_EQ(r.crashes, 0);
 
     const auto j = nlohmann::json::parse(r.ToJson());
-    EXPECT_EQ(j.size(), 12u);
+    EXPECT_EQ(j.size(), 14u);
+    EXPECT_EQ(j["fullScreenAds"], 0);
+    EXPECT_EQ(j["maxFullScreenAdsAtOnce"], 0);
     EXPECT_EQ(j["screens"], nlohmann::json::array());
     EXPECT_EQ(j["clockUnderHold"], 0);
     EXPECT_EQ(j["revives"], 0);
@@ -124,13 +126,14 @@ INSTANTIATE_TEST_SUITE_P(Backend, WholeGameTest, ::testing::Bool(), [](const aut
     return info.param ? std::string("LocalBackend") : std::string("NoBackend");
 });
 
-// Against the local backend with full-screen ads that stay up 6 s: the loading scene's and the
-// race's ads hold the game while they show, so the race is won and saved, the countdown on
-// screen never went down under the briefing, the pause, the offer or an ad, and the end panel's
-// next brings the next race up (an ad that never reports its close holds nothing for good).
+// Against the local backend with full-screen ads that stay up 6 s, as a slow player leaves them:
+// the loading scene's and the race's ads hold the game while they show, so the race is won and
+// saved, the countdown on screen never went down under the briefing, the pause, the offer or an
+// ad, never two ads are on screen at once, and the end panel's next brings the next race up (an
+// ad that never reports its close holds nothing for good).
 class LongAdsGameTest : public BackendRun, public AutoplayTest {};
 
-TEST_F(LongAdsGameTest, TheCountdownNeverRunsUnderAHold) {
+TEST_F(LongAdsGameTest, TheCountdownNeverRunsUnderAHoldAndAdsNeverStack) {
     using ZelvikGames::Shared::SharedConstants;
     devbackend::Options options;
     const std::filesystem::path assets(engine::Resources::Root());
@@ -139,8 +142,8 @@ TEST_F(LongAdsGameTest, TheCountdownNeverRunsUnderAHold) {
     options.Log = [](const std::string&) {};
     backend = std::make_unique<devbackend::DevBackend>(options);
     SharedConstants::CORE_URL = "http://127.0.0.1:" + std::to_string(backend->Start(0));
-    ASSERT_TRUE(
-        sdk::StandInConfig::Get().LoadText(R"({"mediation": {"showDuration": 6}})", "long ads"));
+    ASSERT_TRUE(sdk::StandInConfig::Get().LoadText(
+        R"({"adNetwork": {"showDuration": 6}, "mediation": {"showDuration": 6}})", "long ads"));
     app::RegisterGameTemplates();
     SceneManager::LoadScene("SplashScreen");
     app::UseAutopilot();
@@ -153,6 +156,11 @@ TEST_F(LongAdsGameTest, TheCountdownNeverRunsUnderAHold) {
     EXPECT_EQ(r.screens.back(), "GamePlay");
     EXPECT_NE(TheGameManager::Instance(), nullptr);
     EXPECT_GT(sdk::mediation::Client::journal().Count("Show"), 0);
+    EXPECT_GE(r.fullScreenAds, 1) << "the start-up app-open at least";
+    EXPECT_EQ(r.maxFullScreenAdsAtOnce, 1);
+    const auto j = nlohmann::json::parse(r.ToJson());
+    EXPECT_EQ(j["fullScreenAds"], r.fullScreenAds);
+    EXPECT_EQ(j["maxFullScreenAdsAtOnce"], 1);
 }
 
 // A course of another shape: a wall straight across the line between two rings, a ring to the

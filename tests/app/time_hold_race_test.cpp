@@ -82,6 +82,8 @@ class HeldRaceTest : public WorldTest {
         ASSERT_TRUE(text);
         Json::ReadBackend(*text, *project);
         TWSettings::SetProjectData(project);
+        // The holds are under test here, not the pacing: full-screen ads may follow each other.
+        TWSettings::Instance()->SetFullScreenAdGap(0);
         Tidewell* kit = Tidewell::Instance();
         ASSERT_NE(kit, nullptr);
         kit->Initialize(project->ProjectConfig, project->AdConfigs, project->CampaignsData);

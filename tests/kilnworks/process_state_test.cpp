@@ -30,6 +30,7 @@ TEST_F(ProcessStateTest, EveryLayersLeftoversArePutBack) {
     SaveData::Instance = std::make_unique<SaveData>();
     SaveData::Instance->Coins = 77;
     SharedUtils::ProjectID = 4107;
+    const std::string coreUrl = SharedConstants::CORE_URL;
 
     const auto restore = test_support::SaveProcessState();
 
@@ -74,7 +75,7 @@ TEST_F(ProcessStateTest, EveryLayersLeftoversArePutBack) {
     EXPECT_EQ(SharedUtils::Category, ProjectCategory::Action);
     EXPECT_EQ(SharedUtils::GameOrientation, Orientation::Landscape);
     EXPECT_EQ(SharedUtils::GoogleStoreHost, "play.google.com");
-    EXPECT_EQ(SharedConstants::CORE_URL, "http://127.0.0.1:8080");
+    EXPECT_EQ(SharedConstants::CORE_URL, coreUrl);
     EXPECT_FLOAT_EQ(TWSettings::Instance()->AdCooldownTime(), cooldown);  // the asset, reloaded
     EXPECT_FALSE(TWSettings::IsAdvertisementsEnabled());
     ASSERT_TRUE(TWSettingsHelper::_campaigns);

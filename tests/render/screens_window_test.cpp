@@ -33,10 +33,10 @@ class ScreensWindowTest : public WorldTest, public ::testing::WithParamInterface
     void SetUp() override {
         const WindowSize size = GetParam();
         xvfb_ = std::make_unique<Xvfb>(size.width, size.height);
-        if (!xvfb_->Ok()) GTEST_SKIP() << "Xvfb could not start; windowed tests skipped";
+        if (!xvfb_->Ok()) SKY_NO_WINDOW("Xvfb could not start");
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         frontEnd_ = std::make_unique<render::FrontEnd>("screens", size.width, size.height);
-        if (!frontEnd_->window().Ok()) GTEST_SKIP() << "no window: " << frontEnd_->Error();
+        if (!frontEnd_->window().Ok()) SKY_NO_WINDOW("no window: " << frontEnd_->Error());
         ASSERT_TRUE(frontEnd_->Ok()) << frontEnd_->Error();
         frontEnd_->FitScreen();
         app::RegisterGameScenes();

@@ -17,15 +17,15 @@ using WindowedGameTest = WorldTest;
 // the race's picture, not an empty or single-coloured frame.
 TEST_F(WindowedGameTest, ScreenshotRunDrawsTheRaceThroughTheLoadedFrontEnd) {
     Xvfb xvfb;
-    if (!xvfb.Ok()) GTEST_SKIP() << "Xvfb could not start; windowed tests skipped";
+    if (!xvfb.Ok()) SKY_NO_WINDOW("Xvfb could not start");
     const std::string png = (dataDir / "race.png").string();
     const ProgramRun run = RunProgram(
         SKYRUNNER_BIN,
         {"--screenshot", png, "--frames", "30", "--scene", "GamePlay", "--data-dir",
          (dataDir / "save").string()},
         // As for the other windowed tests, the GL driver's own leaks are not ours to check.
-        {"LIBGL_ALWAYS_SOFTWARE=1", "SDL_AUDIODRIVER=dummy",
-         "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+        {"DISPLAY=" + std::string(std::getenv("DISPLAY")), "LIBGL_ALWAYS_SOFTWARE=1",
+         "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
         dataDir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
 

@@ -165,3 +165,19 @@ TEST_F(RecordsTest, EnumerationNamesTravelAsText) {
     EXPECT_EQ(static_cast<int>(Brands::Graystitch), 13);
     EXPECT_EQ(static_cast<int>(ProjectCategory::Word), 16);
 }
+
+// The names are read from the enumerators, whatever value the first one has.
+enum class FromOne : int32_t { One = 1, Two, Three };
+static_assert(EnumNames<FromOne>::first == 1 && EnumNames<FromOne>::names.size() == 3);
+static_assert(EnumNames<SharedUtils::SyncTypes>::names.back() == "Spotlight");
+
+TEST_F(RecordsTest, EnumerationNamesAreTheEnumeratorsOwn) {
+    EXPECT_EQ(EnumName(FromOne::One), "One");
+    EXPECT_EQ(EnumName(FromOne::Three), "Three");
+    EXPECT_EQ(EnumName(static_cast<FromOne>(0)), "");
+    EXPECT_EQ(EnumName(static_cast<FromOne>(4)), "");
+    EXPECT_EQ(ToString(static_cast<FromOne>(-2)), "-2");
+    EXPECT_EQ(ParseEnum<FromOne>("Two"), FromOne::Two);
+    EXPECT_EQ(ParseEnum<FromOne>("three", true), FromOne::Three);
+    EXPECT_EQ(ParseEnum<FromOne>("Zero"), std::nullopt);
+}

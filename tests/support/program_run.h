@@ -3,16 +3,18 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "closed_port.h"
 
-// One run of a program of ours as a person starts it, with extra environment lines: its exit code
-// (-1 when it did not exit normally) and what it printed on stdout and on stderr.
+// One run of a program of ours as a person starts it, with a clean environment of its own and the
+// caller's extra lines: its exit code (-1 when it did not exit normally) and what it printed on
+// stdout and on stderr.
 struct ProgramRun {
     int exitCode = -1;
     std::string out;
@@ -22,6 +24,27 @@ struct ProgramRun {
 };
 
 namespace program_run_detail {
+// The whole environment of a run: the caller's lines first (getenv takes the first of a name),
+// then the assets and temp folders and the sanitizers' options of the test run, a fixed PATH, HOME
+// in the run's folder and the backend on the test program's closed port. Nothing else of the
+// caller's environment (an exported SKYRUNNER_BACKEND_URL, DISPLAY, XDG folders) reaches the run.
+inline std::vector<std::string> Environment(const std::vector<std::string>& extra,
+                                            const std::filesystem::path& folder) {
+    std::vector<std::string> lines(extra);
+    const auto add = [&](const std::string& name, const std::string& value) {
+        for (const std::string& l : extra)
+            if (l.compare(0, name.size() + 1, name + "=") == 0) return;
+        lines.push_back(name + "=" + value);
+    };
+    for (const char* name :
+         {"SKYRUNNER_ASSETS", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) add(name, value);
+    add("PATH", "/usr/local/bin:/usr/bin:/bin");
+    add("HOME", folder.string());
+    add("SKYRUNNER_BACKEND_URL", test_support::ClosedPortUrl());
+    return lines;
+}
+
 inline std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream text;
@@ -38,8 +61,7 @@ inline ProgramRun RunProgram(const std::string& program, std::vector<std::string
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> lines(env);
-    for (char** e = environ; *e; ++e) lines.emplace_back(*e);
+    std::vector<std::string> lines = program_run_detail::Environment(env, folder);
     std::vector<char*> envp;
     for (auto& l : lines) envp.push_back(l.data());
     envp.push_back(nullptr);

@@ -1,4 +1,5 @@
 // The shared statics: project identity, switches, store hosts and the backend's addresses.
+#include "closed_port.h"
 #include "process_state.h"
 #include "shared/shared_base_classes.h"
 #include "shared/shared_utils.h"
@@ -42,7 +43,12 @@ struct SharedStatics {
     }
 };
 
-const bool kept =
-    test_support::AddStateKeeper([] { return [saved = SharedStatics{}] { saved.PutBack(); }; });
+// Every test starts with the backend on the program's closed port, so none reaches the default
+// address, whatever listens there; a test that wants a backend starts its own.
+const bool kept = test_support::AddStateKeeper([] {
+    SharedStatics saved;
+    SharedConstants::CORE_URL = test_support::ClosedPortUrl();
+    return [saved] { saved.PutBack(); };
+});
 
 }  // namespace

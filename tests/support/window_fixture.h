@@ -1,6 +1,6 @@
 #pragma once
 // A world drawn in a real window: a private Xvfb with Mesa's software renderer and the windowed
-// front end on it. Skips the test where no X server or window can be had.
+// front end on it. Where no X server or window can be had the test fails on CI, else skips.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -17,10 +17,10 @@ class WindowTest : public WorldTest {
     void OpenWindow(const std::string& title, int width = 1280, int height = 720) {
         title_ = title;
         xvfb_ = std::make_unique<Xvfb>();
-        if (!xvfb_->Ok()) GTEST_SKIP() << "Xvfb could not start; windowed tests skipped";
+        if (!xvfb_->Ok()) SKY_NO_WINDOW("Xvfb could not start");
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         frontEnd_ = std::make_unique<engine::render::FrontEnd>(title, width, height);
-        if (!frontEnd_->window().Ok()) GTEST_SKIP() << "no window: " << frontEnd_->Error();
+        if (!frontEnd_->window().Ok()) SKY_NO_WINDOW("no window: " << frontEnd_->Error());
         ASSERT_TRUE(frontEnd_->Ok()) << frontEnd_->Error();
         frontEnd_->FitScreen();
     }

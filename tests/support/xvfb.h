@@ -11,6 +11,18 @@
 
 extern char** environ;
 
+// A windowed test that cannot have its X server or window: on CI (CI set) it fails, elsewhere it
+// skips, saying why either way. Returns from the calling function.
+inline bool WindowRequired() {
+    const char* ci = std::getenv("CI");
+    return ci && *ci;
+}
+#define SKY_NO_WINDOW(why)                                         \
+    do {                                                           \
+        if (WindowRequired()) GTEST_FAIL() << why;                 \
+        GTEST_SKIP() << why << " (skipped; with CI set it fails)"; \
+    } while (0)
+
 // A private X server for one test process; DISPLAY points at it while it lives.
 class Xvfb {
   public:

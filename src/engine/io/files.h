@@ -40,8 +40,8 @@ class Files {
     static std::optional<std::string> ReadText(const std::string& path);
     // Writes to a temp file in the same folder, flushes it to disk and renames it over the
     // target, so a crash leaves either the old file or the new one. On failure the old file is
-    // untouched and the temp file removed. The first write into a folder removes the temp files
-    // that earlier runs left there when they were killed before their rename.
+    // untouched and the temp file removed. The first write of a file removes the temp files of
+    // that file that earlier runs left when they were killed before their rename.
     static bool WriteText(const std::string& path, std::string_view text);
     // Appends one line and its newline in a single write, then flushes it to disk, so each call
     // costs one line whatever the file's size. A crash can leave at most the last line torn (no
@@ -61,6 +61,17 @@ class Files {
     static bool Delete(const std::string& path);
     // Creates the folder and its parents; true when it exists afterwards.
     static bool CreateFolder(const std::string& path);
+
+    // The mkstemp pattern of a temp file beside `target` written by this process:
+    // "<target><tag><pid>-XXXXXX".
+    static std::string TempPattern(const std::string& target, std::string_view tag);
+    // Once per target and tag in a process: removes the temp files with that tag of `target`
+    // ("<target><tag>...") whose writer is gone (no process of their id runs, or the id is this
+    // process's own, or they carry no id).
+    static void RemoveStaleTempFiles(const std::string& target, std::string_view tag);
+    // The same for every file of a folder that only the caller writes into: any
+    // "<name><tag>..." there whose writer is gone. Once per folder and tag in a process.
+    static void RemoveStaleTempFilesIn(const std::string& folder, std::string_view tag);
 
     // Test seam: called with the temp file's path after it was written and flushed, right before
     // the rename. A test ends the process here to play a crash.

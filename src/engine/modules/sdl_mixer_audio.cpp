@@ -4,6 +4,7 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
@@ -63,7 +64,7 @@ class SdlMixerBackend final : public AudioBackend {
 
   private:
     static int ToVolume(float gain) {
-        return static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+        return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     }
     int Channel(uint64_t voice) const {
         const int c = static_cast<int>(voice & 0xFF);

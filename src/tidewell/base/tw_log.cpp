@@ -22,10 +22,7 @@ void LogError(std::optional<std::string_view> message) {
 }
 
 std::string_view PlacementName(ZelvikGames::Shared::PlacementNames placement) {
-    const auto& names = ZelvikGames::Shared::EnumNames<ZelvikGames::Shared::PlacementNames>::names;
-    const auto i = static_cast<int64_t>(placement);
-    return i >= 0 && i < static_cast<int64_t>(std::size(names)) ? names[static_cast<size_t>(i)]
-                                                                : std::string_view();
+    return ZelvikGames::Shared::EnumName(placement);
 }
 
 }  // namespace ZelvikGames::Tidewell

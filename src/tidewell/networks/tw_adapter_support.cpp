@@ -16,9 +16,7 @@ std::string Compose(std::initializer_list<std::string_view> parts) {
 }
 
 std::string_view NetworkText(Networks network) {
-    const auto& names = ZelvikGames::Shared::EnumNames<Networks>::names;
-    const auto i = static_cast<size_t>(network);
-    return i < std::size(names) ? std::string_view(names[i]) : std::string_view();
+    return ZelvikGames::Shared::EnumName(network);
 }
 
 std::string GeneralNumber(float value) {
