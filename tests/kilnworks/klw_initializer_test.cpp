@@ -381,7 +381,9 @@ TEST_F(InitializerTest, ASignatureOfMegabytesOrWithANulIsRefusedWithOneError) {
         EXPECT_TRUE(server.Targets().empty());
         EXPECT_EQ(Count(LogLevel::Error, "The signature in the kit settings is refused"), 1);
         // The ad kit starts all the same (once a process).
-        if (std::exchange(first, false)) EXPECT_EQ(Count(LogLevel::Info, kManagerStarted), 1);
+        if (std::exchange(first, false)) {
+            EXPECT_EQ(Count(LogLevel::Info, kManagerStarted), 1);
+        }
         for (const auto& l : log.Lines()) EXPECT_LT(l.message.size(), 2000u);
         engine::Destroy(&KLW_Initializer::Instance()->gameObject());
         RunFrames(2);
