@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,7 +20,9 @@
 #include "kilnworks/save_data.h"
 #include "race/autopilot.h"
 #include "race/player.h"
+#include "race/player_reviver.h"
 #include "race/the_game_manager.h"
+#include "race/timer.h"
 
 namespace app {
 using namespace engine;
@@ -123,6 +126,46 @@ void Tap(World& world, Button& button) {
     world.Tick();
 }
 
+// The race countdown as the screen shows it ("MM:SS"), in seconds; -1 without one.
+int ShownCountdown(const Handle<TheGameManager>& manager) {
+    const Transform* t = manager ? manager->Timer.Get() : nullptr;
+    const ::Timer* timer = t ? t->gameObject().GetComponent<::Timer>() : nullptr;
+    const Text* text = timer ? timer->timerText.Get() : nullptr;
+    int minutes = 0;
+    int seconds = 0;
+    if (!text || std::sscanf(text->text.c_str(), "%d:%d", &minutes, &seconds) != 2) return -1;
+    return minutes * 60 + seconds;
+}
+
+// What the player sees of the race's holds, frame by frame: how far the countdown went down
+// while the briefing, the pause screen, the revive offer or a full-screen ad stayed up.
+struct HoldWatch {
+    Handle<KLW_GameController> controller;
+    Handle<TheGameManager> manager;
+    Handle<Player> racer;
+    int seconds = 0;
+    bool held = false;
+    int clock = -1;
+
+    bool Held() const {
+        if (!AdSurface::current().panels().empty()) return true;
+        if (const KLW_GameController* gc = controller.Get())
+            if (Shown(gc->Interface.LevelBrief) || Shown(gc->Interface.PauseScreen)) return true;
+        Player* p = racer.Get();
+        const PlayerReviver* reviver = p ? p->GetComponent<PlayerReviver>() : nullptr;
+        return reviver && Shown(reviver->revivePanel);
+    }
+    void Before() {
+        held = Held();
+        clock = ShownCountdown(manager);
+    }
+    void After() {
+        if (!held || !Held()) return;
+        const int now = ShownCountdown(manager);
+        if (clock >= 0 && now >= 0 && now < clock) seconds += clock - now;
+    }
+};
+
 // The buttons pressed on each screen before the race, in order.
 std::vector<std::string> StepsOf(const std::string& scene) {
     if (scene == ToString(Scenes::MainMenu)) return {kPlayButton, kRaceModeButton};
@@ -181,6 +224,7 @@ std::string RaceResult::ToJson() const {
     j["won"] = won;
     j["rewards"] = rewards;
     j["saved"] = saved;
+    j["clockUnderHold"] = clockUnderHold;
     j["screens"] = screens;
     j["fullScreenAds"] = fullScreenAds;
     j["maxFullScreenAdsAtOnce"] = maxFullScreenAdsAtOnce;
@@ -228,8 +272,11 @@ RaceResult FlyRace(World& world, double limitSeconds) {
     auto lost = [] {
         return GameManager::Instance().CurrentGameState == GameManager::GameState::GameLoose;
     };
+    HoldWatch watch(controller, manager, racer);
     while (!over() && racer && !racer->HasFinished() && !lost()) {
+        watch.Before();
         world.Tick();
+        watch.After();
         if (!racer) break;
         if (racer->isDead && !wasDead) ++r.crashes;
         if (!racer->isDead && wasDead) ++r.revives;
@@ -264,6 +311,7 @@ RaceResult FlyRace(World& world, double limitSeconds) {
     r.checkpoints = manager->CurrentCheckpoint + (r.finished ? 1 : 0);
     r.standings = ReadStandings(*manager);
     r.saved = KLW_SaveSystem::LastSaveSucceeded();
+    r.clockUnderHold = watch.seconds;
     NoteFullScreenAds(r);
     return r;
 }

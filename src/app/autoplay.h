@@ -33,6 +33,9 @@ struct RaceResult {
     bool ended = false;
     // The save file holds the race's outcome: the last save the game made succeeded.
     bool saved = false;
+    // Seconds the race countdown on screen went down by while the briefing, the pause screen,
+    // the revive offer or a full-screen ad was on screen (before and after the frame).
+    int clockUnderHold = 0;
     double simulatedSeconds = 0;  // game time the run took
     // The scene came up with its course refused instead of a race: which course, and why.
     bool courseRefused = false;
@@ -47,8 +50,9 @@ struct RaceResult {
     std::vector<Standing> standings;
 
     // One line: {"place":..,"time":..,"coins":..,"checkpoints":..,"crashes":..,"revives":..,
-    // "finished":..,"won":..,"rewards":[..],"saved":..,"screens":[..],"fullScreenAds":..,
-    // "maxFullScreenAdsAtOnce":..,"standings":[{"name":..,"place":..,"time":..},..]}
+    // "finished":..,"won":..,"rewards":[..],"saved":..,"clockUnderHold":..,"screens":[..],
+    // "fullScreenAds":..,"maxFullScreenAdsAtOnce":..,"standings":[{"name":..,"place":..,
+    // "time":..},..]}
     std::string ToJson() const;
 };
 

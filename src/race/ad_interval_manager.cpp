@@ -30,16 +30,23 @@ bool AdIntervalManager::Held() const {
     using GameState = GameManager::GameState;
     if (isAdShowing || isTesting) return true;
     const GameManager& gm = GameManager::Instance();
-    if (gm.CurrentGameState == GameState::GamePaused || gm.LevelEnded()) return true;
-    // The player's finish ends the race before the kit hears of a won level.
+    return gm.CurrentGameState == GameState::GamePaused || RacerOut();
+}
+
+bool AdIntervalManager::RacerOut() const {
+    if (GameManager::Instance().LevelEnded()) return true;
+    // The player's finish ends the race before the kit hears of a won level; a racer lying
+    // crashed (its revive offer standing included) is out of play as well.
     const TheGameManager* race = TheGameManager::Instance();
     const Player* player = race ? race->ThePlayer.Get() : nullptr;
-    return player && player->HasFinished();
+    return player && (player->HasFinished() || player->isDead);
 }
 
 void AdIntervalManager::Update() {
     if (Held()) {
         tempTimeInterval = defaultimeinterval;
+        // The popup stays under a pause, but not over a crash or the race's end.
+        if (RacerOut()) SetPopup(false);
         return;
     }
     checkAdCounter();

@@ -31,6 +31,7 @@ class AdIntervalManager : public engine::Component {
     void ShowAd();
     void OnAdClosed(PlacementNames IntervalAdHere, AdMessage msg);
     bool Held() const;
+    bool RacerOut() const;
     void SetPopup(bool on);
 
     bool subscribed_ = false;

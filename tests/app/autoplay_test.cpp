@@ -19,6 +19,7 @@
 #include "race/race_time.h"
 #include "race/the_game_manager.h"
 #include "race/timer.h"
+#include "sdk/mediation_client.h"
 #include "sdk/stand_in.h"
 #include "shared/shared_base_classes.h"
 #include "test_world.h"
@@ -74,7 +75,7 @@ TEST_F(AutoplayTest, AWholeRaceOnThePackagedCourseFinishesWithinTheCountdown) {
     EXPECT_EQ(you, 1);
 
     const auto j = nlohmann::json::parse(r.ToJson());
-    EXPECT_EQ(j.size(), 14u);
+    EXPECT_EQ(j.size(), 15u);
     EXPECT_EQ(j["fullScreenAds"], 0);
     EXPECT_EQ(j["maxFullScreenAdsAtOnce"], 0);
     ASSERT_EQ(j["standings"].size(), r.standings.size());
@@ -82,6 +83,7 @@ TEST_F(AutoplayTest, AWholeRaceOnThePackagedCourseFinishesWithinTheCountdown) {
     EXPECT_EQ(j["standings"][0]["place"], r.standings[0].place);
     EXPECT_EQ(j["standings"][0]["time"], r.standings[0].time);
     EXPECT_EQ(j["screens"], nlohmann::json::array());
+    EXPECT_EQ(j["clockUnderHold"], 0);
     EXPECT_EQ(j["revives"], 0);
     EXPECT_EQ(j["saved"], true);
     EXPECT_EQ(j["won"], true);
@@ -153,27 +155,36 @@ INSTANTIATE_TEST_SUITE_P(Backend, WholeGameTest, ::testing::Bool(), [](const aut
     return info.param ? std::string("LocalBackend") : std::string("NoBackend");
 });
 
-// The whole game against the local backend with full-screen ads that stay up 6 s, as a slow
-// player leaves them: ads are shown, never two at once, and the game still gets to its second
-// race. The result line carries both counts.
-TEST_F(AutoplayTest, TheWholeGameWithSlowAdsNeverShowsTwoFullScreenAdsAtOnce) {
+// Against the local backend with full-screen ads that stay up 6 s, as a slow player leaves them:
+// the loading scene's and the race's ads hold the game while they show, so the race is won and
+// saved, the countdown on screen never went down under the briefing, the pause, the offer or an
+// ad, never two ads are on screen at once, and the end panel's next brings the next race up (an
+// ad that never reports its close holds nothing for good).
+class LongAdsGameTest : public BackendRun, public AutoplayTest {};
+
+TEST_F(LongAdsGameTest, TheCountdownNeverRunsUnderAHoldAndAdsNeverStack) {
     using ZelvikGames::Shared::SharedConstants;
-    BackendRun run;
     devbackend::Options options;
     const std::filesystem::path assets(engine::Resources::Root());
     options.Records = assets / "dev-backend";
     options.Settings = assets / "ZelvikGames/Kilnworks/KLWSettings.json";
     options.Log = [](const std::string&) {};
-    run.backend = std::make_unique<devbackend::DevBackend>(options);
-    SharedConstants::CORE_URL = "http://127.0.0.1:" + std::to_string(run.backend->Start(0));
+    backend = std::make_unique<devbackend::DevBackend>(options);
+    SharedConstants::CORE_URL = "http://127.0.0.1:" + std::to_string(backend->Start(0));
     ASSERT_TRUE(sdk::StandInConfig::Get().LoadText(
-        R"({"adNetwork": {"showDuration": 6}, "mediation": {"showDuration": 6}})", "slow ads"));
+        R"({"adNetwork": {"showDuration": 6}, "mediation": {"showDuration": 6}})", "long ads"));
     app::RegisterGameTemplates();
     SceneManager::LoadScene("SplashScreen");
     app::UseAutopilot();
     const app::RaceResult r = app::PlayGame(world(), 900);
     EXPECT_TRUE(r.won);
+    EXPECT_TRUE(r.saved);
+    EXPECT_EQ(r.clockUnderHold, 0);
+    // The end panel's next, under the level's end ads, still leads to the next race.
+    ASSERT_FALSE(r.screens.empty());
     EXPECT_EQ(r.screens.back(), "GamePlay");
+    EXPECT_NE(TheGameManager::Instance(), nullptr);
+    EXPECT_GT(sdk::mediation::Client::journal().Count("Show"), 0);
     EXPECT_GE(r.fullScreenAds, 1) << "the start-up app-open at least";
     EXPECT_EQ(r.maxFullScreenAdsAtOnce, 1);
     const auto j = nlohmann::json::parse(r.ToJson());

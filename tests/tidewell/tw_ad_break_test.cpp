@@ -85,7 +85,9 @@ TEST_F(AdBreakTest, APassWithoutInputRunsItsTimelineAndTheCloseGrowsTheInterval)
     EXPECT_NEAR(at[2] - at[1], 1.0, 0.05);
     EXPECT_FALSE(Panel()->activeSelf());
     EXPECT_FALSE(b->IsRunning());
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.01f);
+    // The ad break's write; the ad on screen holds game time still.
+    EXPECT_FLOAT_EQ(engine::Time::setTimeScale(), 0.01f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
 
     ASSERT_TRUE(RunUntilCall("OnInterstitialAdCloseEvent(GameplayInterval", 10));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
@@ -208,7 +210,9 @@ TEST_F(AdBreakTest, AShowForAnotherPlacementRestartsThePass) {
                              "TW_AdBreak: Ad shown for a different placement: PauseScreen - Ad "
                              "break will be restarted."));
     EXPECT_FALSE(b->IsRunning());
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.01f);
+    // The ad break's write; the ad on screen holds game time still.
+    EXPECT_FLOAT_EQ(engine::Time::setTimeScale(), 0.01f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
     ASSERT_TRUE(RunUntilCall("OnInterstitialAdCloseEvent(PauseScreen", 10));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_TRUE(b->IsRunning());

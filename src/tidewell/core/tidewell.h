@@ -38,6 +38,7 @@ class Tidewell : public engine::Component {
     // Creation: a second manager destroys its own object while the first lives.
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
     void OnApplicationQuit() override;
     // Process-wide state of the access point, for the tests' guard of process state.
     static bool ApplicationIsQuitting() { return applicationIsQuitting; }
@@ -120,6 +121,7 @@ class Tidewell : public engine::Component {
     void HideAd(AdType adType);
     void DestroyAd(AdType adType);
     void ToggleAdLoader(bool isActive);
+    bool FullScreenAdOnScreen() const { return fullScreenOnScreen_ != 0; }
     // Waits 2 s of real time, then hides the loader without touching the time scale.
     engine::Routine DisableAdLoader();
     void PauseBackgroundAds();
@@ -175,6 +177,9 @@ class Tidewell : public engine::Component {
     void OnSceneChanged(engine::Scene previous, engine::Scene next);
     void RemoveSubscriptions();
     void OnAppStateChanged(sdk::adnetwork::AppState state);
+    // Keeps the full-screen hold of game time while an ad of a full-screen format is on screen.
+    void TrackFullScreen(AdType adType, ZelvikGames::Tidewell::AdEventType eventType);
+    void ApplyFullScreenHold();
 
     // Serving.
     engine::Routine ShowAdDelayed(AdType adType, PlacementNames placementName, float delay);
@@ -211,6 +216,8 @@ class Tidewell : public engine::Component {
     engine::Handle<TW_AdBreak> _adBreak;
     float adBreakIntervalIncrement = 0;
     std::function<bool()> gameplayIntervalHold_;
+    // Full-screen formats on screen now, one bit per AdType; while any is, game time is held.
+    uint32_t fullScreenOnScreen_ = 0;
 
     // Arguments of the first Initialize, used by the plugin step once consent succeeds.
     std::optional<ProjectConfig> projectConfig_;

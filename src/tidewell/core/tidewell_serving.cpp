@@ -46,17 +46,18 @@ std::string Plain(float seconds) {
     return out.str();
 }
 
-bool IsFullScreen(AdType type) {
-    switch (type) {
-        case AdType::Interstitial:
-        case AdType::InterstitialSecondary:
-        case AdType::RewardedVideo:
-        case AdType::RewardedInterstitial:
-        case AdType::AppOpen:
-            return true;
-        default:
-            return false;
-    }
+constexpr AdType kFullScreenFormats[] = {AdType::Interstitial, AdType::InterstitialSecondary,
+                                         AdType::RewardedVideo, AdType::RewardedInterstitial,
+                                         AdType::AppOpen};
+
+constexpr bool IsFullScreen(AdType type) {
+    for (AdType f : kFullScreenFormats)
+        if (f == type) return true;
+    return false;
+}
+
+uint32_t FullScreenBit(AdType adType) {
+    return IsFullScreen(adType) ? 1u << static_cast<uint32_t>(adType) : 0;
 }
 
 }  // namespace
@@ -201,6 +202,7 @@ void Tidewell::OnShowInteraction(AdType adType, PlacementNames placement, IAdNet
                                  AdResultCode code) {
     const bool ended =
         eventType == AdEventType::AdClosed || eventType == AdEventType::AdFailedToShow;
+    TrackFullScreen(adType, eventType);
     const bool mine = showId != 0 && fullScreenShow_ && fullScreenShow_->id == showId;
     if (ended && mine) {
         if (fullScreenShow_->shown)
@@ -236,6 +238,42 @@ void Tidewell::OnShowInteraction(AdType adType, PlacementNames placement, IAdNet
     // A presentation failure reported by the adapter empties the format like a close does.
     if (ended && network && TWSettings::GetAutoRequestAds())
         StartCoroutine(RequestAdFromNetwork(adType, network, 5.0f));
+}
+
+void Tidewell::TrackFullScreen(AdType adType, AdEventType eventType) {
+    const uint32_t bit = FullScreenBit(adType);
+    if (!bit) return;
+    if (eventType == AdEventType::AdShown) fullScreenOnScreen_ |= bit;
+    if (eventType == AdEventType::AdClosed) fullScreenOnScreen_ &= ~bit;
+    // A second show refused while the first is on screen does not end the first.
+    if (eventType == AdEventType::AdFailedToShow && GetAdState(adType) != AdState::Showing)
+        fullScreenOnScreen_ &= ~bit;
+    ApplyFullScreenHold();
+}
+
+void Tidewell::ApplyFullScreenHold() {
+    // Nothing of the game runs on behind a full-screen ad; a reward granted before the close
+    // does not let play go on unseen.
+    if (fullScreenOnScreen_)
+        engine::Time::SetHold(engine::TimeHold::FullScreenAd, 0.0f);
+    else
+        engine::Time::ReleaseHold(engine::TimeHold::FullScreenAd);
+}
+
+void Tidewell::Update() {
+    if (!fullScreenOnScreen_) return;
+    // An ad destroyed or reloaded while it showed never reports its close: its adapter no
+    // longer shows it, and the hold must not outlive it.
+    for (AdType f : kFullScreenFormats)
+        if ((fullScreenOnScreen_ & FullScreenBit(f)) && GetAdState(f) != AdState::Showing)
+            fullScreenOnScreen_ &= ~FullScreenBit(f);
+    // Nor may such an ad keep refusing every later full-screen show.
+    if (fullScreenShow_ && fullScreenShow_->shown &&
+        GetAdState(fullScreenShow_->type) != AdState::Showing) {
+        lastFullScreenEnd_ = engine::Time::realtimeSinceStartupAsDouble();
+        fullScreenShow_.reset();
+    }
+    ApplyFullScreenHold();
 }
 
 void Tidewell::RestoreBannerAfterAppOpen() {
@@ -291,7 +329,13 @@ void Tidewell::OnAppStateChanged(sdk::adnetwork::AppState state) {
     GenericDesignEvent(foreground ? "foreground" : "background");
     LogInfo(std::string("App state changed to: ") + (foreground ? "Foreground" : "Background") +
             " and pauseBackgroundAds [" + (pauseBackgroundAds ? "True" : "False") + "]");
-    if (isInitiated && isInitialized && foreground && !pauseBackgroundAds)
+    if (!foreground) return;
+    // An app-open already up (the start-up's, say) is not shown over by a second one.
+    if (FullScreenAdOnScreen()) {
+        LogInfo("App Open ad not shown. A full-screen ad is on screen.");
+        return;
+    }
+    if (isInitiated && isInitialized && !pauseBackgroundAds)
         StartCoroutine(ShowAdDelayed(AdType::AppOpen, PlacementNames::AppOpen, 0));
 }
 
