@@ -369,6 +369,7 @@ TEST_F(ReviveTest, StandingsOfARaceWithABriefingAndARevive) {
         },
         600));
     const float afterBriefing = timer->timeValue;
+    EXPECT_NEAR(afterBriefing, c.countdown, 0.05f) << "the briefing held the countdown";
     const double raceStart = Time::time();
 
     // Frame by frame: the offer's real duration, and the game time the race had run at each
