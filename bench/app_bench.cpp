@@ -3,7 +3,6 @@
 // standings. Prints simulated race seconds per wall second and the peak resident memory.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "app/autoplay.h"
@@ -15,20 +14,15 @@ using namespace engine;
 using bench::PeakResidentMegabytes;
 
 void BM_AutopilotRace(benchmark::State& state) {
-    double simulated = 0, wall = 0;
+    double simulated = 0;
     bool allFinished = true;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        {
-            bench::GameWorld game("skyrunner-app-bench");
-            SceneManager::LoadScene(app::kRaceScene);
-            app::UseAutopilot();
-            const app::RaceResult r = app::FlyRace(game.world(), 600.0);
-            allFinished = allFinished && r.finished;
-            simulated += r.simulatedSeconds;
-        }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
+    const double wall = bench::TimeRuns(state, "skyrunner-app-bench", [&](bench::GameWorld& game) {
+        SceneManager::LoadScene(app::kRaceScene);
+        app::UseAutopilot();
+        const app::RaceResult r = app::FlyRace(game.world(), 600.0);
+        allFinished = allFinished && r.finished;
+        simulated += r.simulatedSeconds;
+    });
     const double ratio = simulated / wall;
     const double rss = PeakResidentMegabytes();
     state.counters["sim_per_real"] = ratio;
@@ -43,21 +37,17 @@ BENCHMARK(BM_AutopilotRace)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The start of a run as main makes it, headless: the splash scene with the kit's start-up (its
 // project request refused by a closed loopback port) until the main menu is the active scene.
 void BM_SplashToMenu(benchmark::State& state) {
-    double wall = 0, simulated = 0;
+    double simulated = 0;
     int runs = 0;
     bool reached = true;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        {
-            bench::GameWorld game("skyrunner-splash-bench");
+    const double wall =
+        bench::TimeRuns(state, "skyrunner-splash-bench", [&](bench::GameWorld& game) {
             SceneManager::LoadScene("SplashScreen");
             reached &= game.world().RunUntil(
                 [] { return SceneManager::GetActiveScene().name() == "MainMenu"; }, 60 * 20);
             simulated += Time::unscaledTime();
-        }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        ++runs;
-    }
+            ++runs;
+        });
     state.counters["wall_ms"] = wall / runs * 1000.0;
     std::printf(
         "headless splash to the main menu: %.2f s simulated in %.1f ms wall (mean of %d)%s\n",

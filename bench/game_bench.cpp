@@ -3,7 +3,6 @@
 // Prints simulated seconds per wall second and the peak resident memory.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "app/autoplay.h"
@@ -19,20 +18,15 @@ using bench::PeakResidentMegabytes;
 constexpr double kPeakMegabytes = 40;
 
 void BM_WholeGame(benchmark::State& state) {
-    double simulated = 0, wall = 0;
+    double simulated = 0;
     bool allWhole = true;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        {
-            bench::GameWorld game("skyrunner-game-bench");
-            SceneManager::LoadScene("SplashScreen");
-            app::UseAutopilot();
-            const app::RaceResult r = app::PlayGame(game.world(), 900.0, false);
-            allWhole = allWhole && r.ended && r.screens.size() >= 6;
-            simulated += r.simulatedSeconds;
-        }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
+    const double wall = bench::TimeRuns(state, "skyrunner-game-bench", [&](bench::GameWorld& game) {
+        SceneManager::LoadScene("SplashScreen");
+        app::UseAutopilot();
+        const app::RaceResult r = app::PlayGame(game.world(), 900.0, false);
+        allWhole = allWhole && r.ended && r.screens.size() >= 6;
+        simulated += r.simulatedSeconds;
+    });
     const double ratio = simulated / wall;
     const double rss = PeakResidentMegabytes();
     state.counters["sim_per_real"] = ratio;

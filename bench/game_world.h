@@ -1,8 +1,11 @@
 #pragma once
 // The headless game as the benchmarks run it: a fresh data folder and save record per run, a
-// world on the virtual clock with the game's scenes and templates, and the peak memory figure.
+// world on the virtual clock with the game's scenes and templates, the timing loop over such
+// runs, and the peak memory figure.
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -51,5 +54,21 @@ class GameWorld {
     TempFolder dataDir_;
     std::unique_ptr<engine::World> world_;
 };
+
+// Calls run(game) in a fresh GameWorld once per iteration; the wall seconds of all of them, each
+// world's making and teardown included.
+template <class Run>
+double TimeRuns(benchmark::State& state, const std::string& folder, Run&& run) {
+    double wall = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            GameWorld game(folder);
+            run(game);
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    return wall;
+}
 
 }  // namespace bench

@@ -106,24 +106,39 @@ std::vector<std::string> StepsOf(const std::string& scene) {
 
 void ScreenPilot::Frame() {
     const std::string now = SceneManager::GetActiveScene().name();
+    const std::vector<std::string> steps = StepsOf(now);
+    // The finger that went down last frame comes up where it went down: that is the tap. It
+    // counts only when the button is still under it, so a missed one is tried again.
+    if (down_) {
+        Button* b = now == scene_ && step_ < steps.size() ? Reachable(steps[step_]) : nullptr;
+        const bool landed = b && RectTransform::Of(b->gameObject())->worldRect().center() == at_;
+        EventSystem::current().PointerUp(kMenuFinger, at_);
+        down_ = false;
+        if (landed) ++step_;
+        if (now == scene_) return;
+    }
     if (now != scene_) {
         scene_ = now;
         step_ = 0;
+        still_ = false;
     }
-    // The finger that went down last frame comes up where it went down: that is the tap.
-    if (down_) {
-        EventSystem::current().PointerUp(kMenuFinger, at_);
-        down_ = false;
-        ++step_;
+    if (step_ >= steps.size()) return;
+    Button* b = Reachable(steps[step_]);
+    if (!b) {
+        still_ = false;
         return;
     }
-    const std::vector<std::string> steps = StepsOf(scene_);
-    if (step_ >= steps.size()) return;
-    if (Button* b = Reachable(steps[step_])) {
-        at_ = RectTransform::Of(b->gameObject())->worldRect().center();
-        EventSystem::current().PointerDown(kMenuFinger, at_);
-        down_ = true;
+    // A button still sliding in would move away from under the finger: it is pressed once it
+    // stood in one place for a frame.
+    const glm::vec2 at = RectTransform::Of(b->gameObject())->worldRect().center();
+    if (!still_ || at != last_) {
+        last_ = at;
+        still_ = true;
+        return;
     }
+    at_ = at;
+    EventSystem::current().PointerDown(kMenuFinger, at_);
+    down_ = true;
 }
 
 std::string RaceResult::ToJson() const {

@@ -49,8 +49,9 @@ RaceResult FlyRace(engine::World& world, double limitSeconds);
 
 // A person's finger on the screens before the race: once per frame, after the world's tick, it
 // taps the next button of the screen shown (the menu's play and race mode, the level
-// selection's next, the pilot selection's fly) once nothing covers it: down on one frame, up on
-// the next. Elsewhere it waits.
+// selection's next, the pilot selection's fly) once nothing covers it and it stands still: down on
+// one frame, up on the next, and again when the button was no longer under the finger. Elsewhere
+// it waits.
 class ScreenPilot {
   public:
     void Frame();
@@ -60,6 +61,8 @@ class ScreenPilot {
     size_t step_ = 0;
     bool down_ = false;
     glm::vec2 at_{0.0f};
+    bool still_ = false;  // the button stood at last_ the frame before
+    glm::vec2 last_{0.0f};
 };
 
 // Plays the whole game from the scene loaded now (the splash), pressing the buttons through the

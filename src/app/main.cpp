@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -7,10 +10,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,6 +29,7 @@
 #include "app/tidewell_demo_scene.h"
 #include "app/windowed_front_end.h"
 #include "engine/engine.h"
+#include "engine/io/files.h"
 #include "kilnworks/generic_enums.h"
 #include "sdk/stand_in.h"
 #include "shared/shared_base_classes.h"
@@ -40,13 +46,14 @@ constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 // Exit codes, as the README lists them.
 enum ExitCode : int {
-    kExitOk = 0,              // ran; with --autoplay: the race ended and its result was saved
-    kExitTimedOut = 1,        // --autoplay: the race did not end within the time allowed
-    kExitBadCommandLine = 2,  // a refused option, or a scene that would not load
-    kExitNoWindow = 3,        // --screenshot without a window
-    kExitNoScreenshot = 4,    // --screenshot could not write the file
-    kExitUnsaved = 5,         // --autoplay: the race ended but its result was not saved
-    kExitCourseRefused = 6,   // --autoplay: the course was refused, there was no race
+    kExitOk = 0,               // ran; with --autoplay: the race ended and its result was saved
+    kExitTimedOut = 1,         // --autoplay: the race did not end within the time allowed
+    kExitBadCommandLine = 2,   // a refused option, or a scene that would not load
+    kExitNoWindow = 3,         // --screenshot without a window
+    kExitNoScreenshot = 4,     // --screenshot could not write the file
+    kExitUnsaved = 5,          // --autoplay: the race ended but its result was not saved
+    kExitCourseRefused = 6,    // --autoplay: the course was refused, there was no race
+    kExitDataFolderInUse = 7,  // another running game holds the data folder
 };
 
 struct Options {
@@ -83,13 +90,18 @@ std::string Joined(const std::vector<std::string>& items) {
 
 // Validators that say, in words, what the option takes and what it was given. CLI11 puts the
 // option's name in front.
+// Decimal digits only: no sign, spaces, hex or exponent.
+bool AllDigits(std::string_view v) {
+    return !v.empty() && v.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 CLI::Validator FrameCount() {
     return CLI::Validator(
         [](std::string& v) -> std::string {
             char* end = nullptr;
             errno = 0;
-            const long long n = std::strtoll(v.c_str(), &end, 10);
-            if (!v.empty() && *end == '\0' && errno == 0 && n >= 1 && n <= INT32_MAX) return {};
+            const long long n = AllDigits(v) ? std::strtoll(v.c_str(), &end, 10) : 0;
+            if (AllDigits(v) && errno == 0 && n >= 1 && n <= INT32_MAX) return {};
             return "expects a whole number of frames from 1 to 2147483647 (such as 600), not '" +
                    v + "'";
         },
@@ -99,11 +111,26 @@ CLI::Validator FrameCount() {
 CLI::Validator SecondCount() {
     return CLI::Validator(
         [](std::string& v) -> std::string {
-            char* end = nullptr;
+            // Digits with an optional fraction, the forms --frames takes and a decimal point.
+            const size_t point = v.find('.');
+            const bool decimal =
+                point == std::string::npos
+                    ? AllDigits(v)
+                    : (AllDigits(v.substr(0, point)) || point == 0) &&
+                          (AllDigits(v.substr(point + 1)) || point + 1 == v.size()) && v != ".";
             errno = 0;
-            const double d = std::strtod(v.c_str(), &end);
-            if (!v.empty() && *end == '\0' && errno == 0 && std::isfinite(d) && d > 0) return {};
+            const double d = decimal ? std::strtod(v.c_str(), nullptr) : 0;
+            if (decimal && errno == 0 && std::isfinite(d) && d > 0) return {};
             return "expects a number of seconds above 0 (such as 30 or 0.5), not '" + v + "'";
+        },
+        "");
+}
+
+CLI::Validator NotEmpty(const char* what) {
+    return CLI::Validator(
+        [what](std::string& v) -> std::string {
+            if (!v.empty()) return {};
+            return std::string("expects ") + what + ", not an empty value";
         },
         "");
 }
@@ -132,6 +159,71 @@ CLI::Validator SeedNumber() {
         "");
 }
 
+std::string NeedsValue(const CLI::Option& opt) {
+    return opt.get_name() + " needs a value (" + opt.get_type_name() +
+           "): " + opt.get_description();
+}
+
+// What CLI11 would let through: an option given twice (the last one would win), a switch given a
+// value ("--headless=0" would turn it off), and an option whose value is missing taking the next
+// option as its value ("--data-dir --headless"). Empty when the words are fine.
+std::string CheckWords(const CLI::App& cli, int argc, char** argv) {
+    std::vector<std::string> seen;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (!word.starts_with("--") || word == "--") continue;
+        const size_t eq = word.find('=');
+        const std::string name(word.substr(0, eq));
+        const CLI::Option* opt = cli.get_option_no_throw(name);
+        if (!opt || name == "--help") continue;  // CLI11 words an unknown one
+        if (std::find(seen.begin(), seen.end(), name) != seen.end())
+            return name + " is repeated; give it once";
+        seen.push_back(name);
+        const bool isSwitch = opt->get_expected_min() == 0;
+        if (isSwitch) {
+            if (eq != std::string_view::npos)
+                return name + " is a switch and takes no value, not '" +
+                       std::string(word.substr(eq + 1)) + "'";
+            continue;
+        }
+        if (eq != std::string_view::npos) {
+            if (eq + 1 == word.size()) return NeedsValue(*opt);
+            continue;
+        }
+        if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--"))
+            return NeedsValue(*opt);
+        ++i;  // the value, whatever it looks like
+    }
+    return {};
+}
+
+// The data folder is held by one running game: an advisory lock on a file in it, kept until the
+// process ends (the system drops it with the process, also after a kill). Without it two games
+// on one folder would each save over the other's progress.
+constexpr const char* kLockFile = "skyrunner.lock";
+
+enum class FolderLock { Held, InUse, Unavailable };
+
+FolderLock LockDataFolder(const std::string& folder, std::string& why) {
+    static std::string held;  // a windowed run that falls back to headless sets up twice
+    if (!held.empty() && held == folder) return FolderLock::Held;
+    const std::string path = engine::Files::Join(folder, kLockFile);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = "cannot open '" + path + "': " + std::strerror(errno);
+        return FolderLock::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        held = folder;  // fd stays open
+        return FolderLock::Held;
+    }
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) return FolderLock::InUse;
+    why = "cannot lock '" + path + "': " + std::strerror(err);
+    return FolderLock::Unavailable;
+}
+
 // "0.5 s", "600 s": as many digits as the number has.
 std::string SecondsText(double s) {
     char buf[64];
@@ -139,7 +231,8 @@ std::string SecondsText(double s) {
     return buf;
 }
 
-void SetUp(engine::World& world, const Options& o) {
+// False when another running game holds the data folder (said on stderr): nothing may run.
+bool SetUp(engine::World& world, const Options& o) {
     auto& app = world.app();
     app.version = SKYRUNNER_VERSION;
     app.headless = o.headless;
@@ -147,6 +240,22 @@ void SetUp(engine::World& world, const Options& o) {
     if (!o.dataDir.empty()) app.persistentDataPath = o.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(app.persistentDataPath, ec);
+    // Before anything reads the folder, so no save is read, set aside or written beside another.
+    std::string why;
+    switch (LockDataFolder(app.persistentDataPath, why)) {
+        case FolderLock::Held:
+            break;
+        case FolderLock::InUse:
+            std::fprintf(stderr,
+                         "skyrunner: the data folder '%s' is in use by another running game; "
+                         "close it or give another --data-dir\n",
+                         app.persistentDataPath.c_str());
+            return false;
+        case FolderLock::Unavailable:
+            // The saves will fail there too and say so; the game itself still plays.
+            engine::Log::Warning("Data folder: " + why + "; it is not held for this game");
+            break;
+    }
     app::RegisterSampleScenes();
     app::RegisterGameScenes();
     app::RegisterGameTemplates();
@@ -166,6 +275,7 @@ void SetUp(engine::World& world, const Options& o) {
         SharedConstants::CORE_URL = o.backendUrl;
     else if (const char* env = std::getenv("SKYRUNNER_BACKEND_URL"); env && *env)
         SharedConstants::CORE_URL = env;
+    return true;
 }
 
 std::string StartSceneName() {
@@ -187,7 +297,7 @@ void Report() {
 
 int RunHeadless(const Options& o) {
     engine::World world(std::make_unique<engine::VirtualClock>(1.0 / 60.0));
-    SetUp(world, o);
+    if (!SetUp(world, o)) return kExitDataFolderInUse;
     if (!StartScene(o)) return kExitBadCommandLine;
     if (o.autoplay) {
         app::UseAutopilot();
@@ -248,7 +358,7 @@ int RunWindowed(const Options& o) {
     else
         clock = std::make_unique<engine::RealClock>();
     engine::World world(std::move(clock));
-    SetUp(world, o);
+    if (!SetUp(world, o)) return kExitDataFolderInUse;
     std::string error;
     auto frontEnd = app::OpenWindowedFrontEnd(engine::Application::productName(), 1280, 720, error);
     if (!frontEnd || !frontEnd->Ok()) {
@@ -307,11 +417,15 @@ int main(int argc, char** argv) {
     cli.add_option("--seconds", o.seconds, "Stop after this many seconds of play")
         ->check(SecondCount())
         ->type_name("S");
-    cli.add_option("--data-dir", o.dataDir, "Persistent data folder (default: XDG data folder)");
+    cli.add_option("--data-dir", o.dataDir, "Persistent data folder (default: XDG data folder)")
+        ->check(NotEmpty("a folder"))
+        ->type_name("DIR");
     cli.add_option("--scene", o.scene, "Start in this scene instead of the first one")
         ->check(SceneName())
         ->type_name("NAME");
-    cli.add_option("--screenshot", o.screenshot, "Write the last frame (see --frames) to this PNG");
+    cli.add_option("--screenshot", o.screenshot, "Write the last frame (see --frames) to this PNG")
+        ->check(NotEmpty("a PNG file to write"))
+        ->type_name("FILE");
     cli.add_flag("--device", o.device, "Behave as a phone (touch controls forced)");
     cli.add_flag(
         "--autoplay", o.autoplay,
@@ -319,6 +433,7 @@ int main(int argc, char** argv) {
         "flown by an autopilot, then print its result");
     cli.add_option("--sdk-config", o.sdkConfig,
                    "Behaviour of the outside services' stand-ins (default: the packaged one)")
+        ->check(NotEmpty("a file"))
         ->type_name("FILE");
     cli.add_option("--seed", o.seed, "Seed of the stand-ins' random outcomes")
         ->check(SeedNumber())
@@ -326,7 +441,13 @@ int main(int argc, char** argv) {
     cli.add_option("--backend-url", o.backendUrl,
                    "Base address of the backend (default: $SKYRUNNER_BACKEND_URL, else " +
                        ZelvikGames::Shared::SharedConstants::CORE_URL + ")")
+        ->check(NotEmpty("an address such as http://127.0.0.1:8080"))
         ->type_name("URL");
+    if (const std::string problem = CheckWords(cli, argc, argv); !problem.empty()) {
+        std::fprintf(stderr, "skyrunner: %s\nRun skyrunner --help for every option.\n",
+                     problem.c_str());
+        return kExitBadCommandLine;
+    }
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -335,9 +456,7 @@ int main(int argc, char** argv) {
         // CLI11 words a missing value as "--frames: 1 required INT:N missing".
         if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
             const std::string name = message.substr(0, message.find(':'));
-            if (const CLI::Option* opt = cli.get_option_no_throw(name))
-                message = name + " needs a value (" + opt->get_type_name() +
-                          "): " + opt->get_description();
+            if (const CLI::Option* opt = cli.get_option_no_throw(name)) message = NeedsValue(*opt);
         }
         std::fprintf(stderr, "skyrunner: %s\nRun skyrunner --help for every option.\n",
                      message.c_str());

@@ -26,9 +26,19 @@ void FadeSystem::Initialize(engine::Transform* parent) {
     }
     fadeCanvasGroup = group;
     view->transform().SetParent(parent, true);
-    group->alpha = 1.0f;
     fadeSpeed = KLWSettings::GetFadeDuration();
+    if (fadeSpeed <= 0) {
+        group->alpha = 0.0f;
+        ToggleCanvasGroup(false);
+        return;
+    }
+    // Also with the fade switched off: the start-up fade-in covers the first screen's set-up.
+    group->alpha = 1.0f;
     FadeBack();
+}
+
+bool FadeSystem::Fades() const {
+    return KLWSettings::EnableFadeTransition() && fadeSpeed > 0 && fadeCanvasGroup;
 }
 
 void FadeSystem::LoadScene(const std::string& sceneName) {
@@ -43,7 +53,7 @@ void FadeSystem::LoadSceneAdditive(const std::string& sceneName, float loadDurat
 }
 
 void FadeSystem::Load(const std::string& sceneName, LoadSceneMode mode) {
-    if (!KLWSettings::EnableFadeTransition() || !fadeCanvasGroup) {
+    if (!Fades()) {
         SceneManager::LoadScene(sceneName, mode);
         return;
     }
@@ -55,7 +65,7 @@ void FadeSystem::Load(const std::string& sceneName, LoadSceneMode mode) {
 
 void FadeSystem::LoadSceneAsync(std::shared_ptr<engine::AsyncOperation> scene) {
     op = std::move(scene);
-    if (!KLWSettings::EnableFadeTransition() || !fadeCanvasGroup) {
+    if (!Fades()) {
         if (op) op->allowSceneActivation = true;
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The game kit's one way of changing scenes: a full-screen cover ("Prefabs/Fader") that fades to
 // opaque and blocks input while a scene loads, then fades back once the new scene has loaded.
-// Fades run on real time, so a paused game fades at full speed.
+// Fades run on real time, so a paused game fades at full speed. With the fade switched off or a
+// duration of 0, scenes change at once.
 #include <memory>
 #include <string>
 
@@ -35,6 +36,8 @@ class FadeSystem : public SingletonPersistent<FadeSystem> {
     void LoadSceneAdditive(const std::string& sceneName, float loadDuration);
 
   private:
+    // Off, or a fade of 0 s: scenes change at once and the cover stays hidden.
+    bool Fades() const;
     void Load(const std::string& sceneName, engine::LoadSceneMode mode);
     void FadeOutThen(std::function<void()> onCovered);
     void FadeBack();

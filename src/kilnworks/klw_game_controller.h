@@ -5,7 +5,6 @@
 // only the level in play, counts its objectives and runs the level timer. It handles pause,
 // resume, the briefing and the settings panel; the level check ends the level once, with its
 // panels, rewards, progress and end-of-level ads, and the end panels' buttons move on.
-// CheckLevelStatus and SwitchPlayer are virtual so that a test can stand in its own controller.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,9 +68,9 @@ class KLW_GameController : public engine::Component {
     void LoadPreviousLevel();  // back
 
     // Called by the game manager: an objective was reported (0) or the level was lost.
-    virtual void CheckLevelStatus(int ReasonIndex);
+    void CheckLevelStatus(int ReasonIndex);
     // Shows player `PlayerIndex` (1-based) and the controls of the player in play.
-    virtual void SwitchPlayer(int PlayerIndex, bool DisableCurrentPlayer);
+    void SwitchPlayer(int PlayerIndex, bool DisableCurrentPlayer);
 
     void IncreaseTime() { LevelTime += 30; }
     bool IsSurvivalMode() const;

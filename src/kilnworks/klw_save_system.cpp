@@ -32,9 +32,14 @@ constexpr const char* kLegacyFileName = "SavedGame.json";
 // Damaged files are renamed to "<name>.corrupt-N"; the most recent ones are kept.
 constexpr const char* kDamagedTag = ".corrupt";
 constexpr int kDamagedCopies = 10;
+// A save file that a legacy file's conversion replaces is renamed to "<name>.replaced-N" first.
+constexpr const char* kReplacedTag = ".replaced";
 
 void Info(const std::string& text) {
     SharedUtils::Log(text, MessageSource::KLW, MessageTypes::Info);
+}
+void Warning(const std::string& text) {
+    SharedUtils::Log(text, MessageSource::KLW, MessageTypes::Warning);
 }
 void Error(const std::string& text) {
     SharedUtils::Log(text, MessageSource::KLW, MessageTypes::Error);
@@ -252,7 +257,7 @@ engine::JsonResult KLW_SaveSystem::DecodeSaveFile(std::string_view bytes, SaveDa
         r = ReadSaveText(json.view(), copy);
         if (!r) return r;
     }
-    copy.ClampToValidRanges();
+    for (std::string& line : copy.ClampToValidRanges()) r.warnings.push_back(std::move(line));
     data = std::move(copy);
     return r;
 }
@@ -267,8 +272,11 @@ bool KLW_SaveSystem::WriteSaveFile() {
     const std::string path = GetSavePath();
     const std::string folder = engine::Application::persistentDataPath();
     if (!folder.empty() && !engine::Files::Exists(folder)) engine::Files::CreateFolder(folder);
+    std::error_code ec;
+    const bool existed = std::filesystem::is_regular_file(path, ec);
     if (!engine::Files::WriteText(path, EncodeSaveFile(*SaveData::Instance))) {
-        Error("Game save file could not be written at: " + path + " (the previous file is kept)");
+        Error("Game save file could not be written at: " + path +
+              (existed ? " (the previous file is kept)" : ""));
         return false;
     }
     Info("Game save file successfully saved at: " + path);
@@ -320,7 +328,24 @@ bool KLW_SaveSystem::ConvertLegacyFile(const std::string& legacyPath, const std:
         }
         return false;
     }
-    copy.ClampToValidRanges();
+    // The legacy file wins, but a newer save beside it is kept as a numbered copy, not written
+    // over.
+    const std::string savePath = GetSavePath();
+    if (!saveHeld_ && engine::Files::Exists(savePath)) {
+        std::string error;
+        const auto aside = engine::Files::MoveAside(savePath, kReplacedTag, kDamagedCopies, error);
+        if (!aside) {
+            legacyBlocked_ = true;
+            Error("Legacy save file is not converted: the save file beside it at: " + savePath +
+                  " could not be set aside (" + error +
+                  "); both are left as they are and the save file is read");
+            return false;
+        }
+        Warning("Legacy save file replaces the save file; the save file has been set aside as: " +
+                *aside);
+    }
+    for (const std::string& line : copy.ClampToValidRanges())
+        Warning("Legacy save file at: " + legacyPath + ": " + line);
     *SaveData::Instance = std::move(copy);
     if (!WriteSaveFile()) {
         // Not converted: the legacy file stays for the next run, but is not read again in this
@@ -348,6 +373,8 @@ void KLW_SaveSystem::LoadSaveFile() {
     }
     const engine::JsonResult decoded = DecodeSaveFile(file.text, *SaveData::Instance);
     if (decoded) {
+        for (const std::string& w : decoded.warnings)
+            Warning("Game save file at: " + path + ": " + w);
         Info("Game save file successfully loaded from: " + path);
         return;
     }

@@ -1,5 +1,7 @@
 #include "kilnworks/klw_settings.h"
 
+#include <cstdio>
+
 #include "engine/core/log.h"
 #include "shared/shared_utils.h"
 #include "tidewell/core/settings/tw_settings.h"
@@ -18,6 +20,41 @@ std::string ProjectIdProblem(const nlohmann::json& asset) {
     engine::json_detail::ReadContext ctx(false);
     if (!engine::json_detail::ReadInteger(*it, id, ctx)) return "its ProjectID is not a number";
     return {};
+}
+
+// "0.5", "1e+19", "nan": short, as a person would read it in a log line.
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// A number setting outside what the game can run with (a time scale of 0 never ends a race)
+// takes its default, with a Warning naming the field, its range and the default.
+void KeepInRange(float& value, const char* field, double low, bool lowIncluded, double high,
+                 float fallback) {
+    const double v = value;
+    const bool ok = (lowIncluded ? v >= low : v > low) && v <= high;  // NaN fails both
+    if (ok) return;
+    engine::Log::Warning(std::string("Resources: asset '") + KLWSettings::kAssetPath +
+                         "': " + field + " of " + Number(v) + " is out of range (" +
+                         (lowIncluded ? "from " : "above ") + Number(low) + " to " + Number(high) +
+                         "); it takes its default " + Number(fallback));
+    value = fallback;
+}
+
+void KeepInRange(KLWSettings& s) {
+    const KLWSettings defaults;
+    KeepInRange(s.FadeDuration, "FadeDuration", 0, true, 10, defaults.FadeDuration);
+    KeepInRange(s.DefaultTimeScale, "DefaultTimeScale", 0, false, 100, defaults.DefaultTimeScale);
+    KeepInRange(s.PauseTimeScale, "PauseTimeScale", 0, false, 1, defaults.PauseTimeScale);
+    if (s.PlayableLevels < 1) {
+        engine::Log::Warning(std::string("Resources: asset '") + KLWSettings::kAssetPath +
+                             "': PlayableLevels of " + std::to_string(s.PlayableLevels) +
+                             " is out of range (from 1); it takes its default " +
+                             std::to_string(defaults.PlayableLevels));
+        s.PlayableLevels = defaults.PlayableLevels;
+    }
 }
 
 }  // namespace
@@ -47,6 +84,7 @@ KLWSettings& KLWSettings::Instance() {
                              "' is missing; it takes its default");
     if (const std::string problem = ProjectIdProblem(*asset); !problem.empty())
         projectIdProblem = "the kit settings asset is damaged: " + problem;
+    KeepInRange(*instance);
     return *instance;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <sstream>
 
 #include "engine/core/application.h"
 #include "kilnworks/klw_save_system.h"
@@ -132,14 +133,25 @@ SaveData SaveData::SaveObjectCreator() const {
                     live.ZelvikAdsCounter, live.ZelvikAdsConditionalCounter);
 }
 
-void SaveData::ClampToValidRanges() {
-    MusicVolume = std::clamp(MusicVolume, 0.0f, 1.0f);
-    SFXVolume = std::clamp(SFXVolume, 0.0f, 1.0f);
+std::vector<std::string> SaveData::ClampToValidRanges() {
+    std::vector<std::string> changed;
+    const auto keep = [&changed](auto& value, auto low, auto high, const char* name) {
+        const auto clamped = std::clamp(value, low, high);
+        if (clamped == value) return;
+        std::ostringstream line;
+        line << name << " " << value << " is out of range; it is set to " << clamped;
+        changed.push_back(line.str());
+        value = clamped;
+    };
+    keep(MusicVolume, 0.0f, 1.0f, "MusicVolume");
+    keep(SFXVolume, 0.0f, 1.0f, "SFXVolume");
     const int32_t lastQuality = static_cast<int32_t>(engine::QualitySettings::names().size()) - 1;
-    GraphicsQuality = std::clamp(GraphicsQuality, 0, std::max(lastQuality, 0));
-    Level = std::max(Level, 1);
-    Coins = std::max(Coins, 0);
-    Gems = std::max(Gems, 0);
+    keep(GraphicsQuality, 0, std::max(lastQuality, 0), "GraphicsQuality");
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    keep(Level, 1, kMax, "Level");
+    keep(Coins, 0, kMax, "Coins");
+    keep(Gems, 0, kMax, "Gems");
+    return changed;
 }
 
 }  // namespace ZelvikGames::Kilnworks

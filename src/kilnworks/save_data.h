@@ -55,8 +55,9 @@ class SaveData {
     // A new record with the live record's progress (defaults for the options).
     SaveData SaveObjectCreator() const;
 
-    // Brings values read from a file into their valid ranges.
-    void ClampToValidRanges();
+    // Brings values read from a file into their valid ranges; one line per value changed, naming
+    // it, what it was and what it is now.
+    std::vector<std::string> ClampToValidRanges();
 
     bool operator==(const SaveData&) const = default;
 

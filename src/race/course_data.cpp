@@ -14,6 +14,16 @@ namespace {
 constexpr float kMaxCoordinate = 100000.0f;
 constexpr float kMaxCountdown = 86400.0f;
 constexpr float kMaxSpeed = 1000000.0f;
+// Most entries a list may hold: far above the packaged course (14 checkpoints, 4 gates, 299
+// obstacles, 5 end points, 3 rivals of 114 path points), far below what hangs the start: every
+// rival is a flying body with its own pilot, every checkpoint, gate and obstacle a collider.
+constexpr size_t kMaxCheckpoints = 1000;
+constexpr size_t kMaxGates = 1000;
+constexpr size_t kMaxObstacles = 10000;
+constexpr size_t kMaxEndPoints = 100;
+constexpr size_t kMaxRivals = 32;
+constexpr size_t kMaxPathPoints = 10000;
+constexpr size_t kMaxJetpackColors = 64;
 // How far outside everything else the racer may start.
 constexpr float kSpawnMargin = 500.0f;
 
@@ -96,8 +106,30 @@ void CheckBlock(const CourseBlock& b, const std::string& what, std::vector<std::
 
 }  // namespace
 
+// False, with the problem, when a list is longer than its limit: its entries are then not
+// checked one by one (200,000 of them would list as many lines).
+bool CheckCount(size_t count, size_t max, const std::string& what, const char* entries,
+                std::vector<std::string>& problems) {
+    if (count <= max) return true;
+    problems.push_back(what + " has " + std::to_string(count) + " " + entries + ", at most " +
+                       std::to_string(max));
+    return false;
+}
+
 std::vector<std::string> CheckCourse(const CourseData& c) {
     std::vector<std::string> problems;
+    const std::string course = "the course";
+    const bool jetpacks =
+        CheckCount(c.jetpackColors.size(), kMaxJetpackColors, course, "jet pack colors", problems);
+    const bool checkpoints =
+        CheckCount(c.checkpoints.size(), kMaxCheckpoints, course, "checkpoints", problems);
+    const bool gates = CheckCount(c.gates.size(), kMaxGates, course, "gates", problems);
+    const bool obstacles =
+        CheckCount(c.obstacles.size(), kMaxObstacles, course, "obstacles", problems);
+    const bool endPoints =
+        CheckCount(c.endPoints.size(), kMaxEndPoints, course, "end points", problems);
+    const bool rivals = CheckCount(c.rivals.size(), kMaxRivals, course, "rivals", problems);
+    bool paths = true;
     CheckAmount(c.countdown, kMaxCountdown, "countdown", "s", problems);
     if (c.checkpoints.empty()) problems.push_back("the course has no checkpoints");
     CheckAmount(c.player.velocity, kMaxSpeed, "player velocity", "", problems);
@@ -105,25 +137,29 @@ std::vector<std::string> CheckCourse(const CourseData& c) {
         problems.push_back("player tilt speed is " + Number(c.player.tiltSpeed));
     CheckVec(c.spawn.position, true, "spawn position", problems);
     CheckVec(c.spawn.rotation, false, "spawn rotation", problems);
-    for (size_t i = 0; i < c.jetpackColors.size(); ++i)
+    for (size_t i = 0; jetpacks && i < c.jetpackColors.size(); ++i)
         CheckColor(c.jetpackColors[i], "jet pack " + std::to_string(i) + " color", problems);
-    for (size_t i = 0; i < c.checkpoints.size(); ++i) {
+    for (size_t i = 0; checkpoints && i < c.checkpoints.size(); ++i) {
         const std::string what = "checkpoint " + std::to_string(i);
         CheckVec(c.checkpoints[i].position, true, what + " position", problems);
         CheckVec(c.checkpoints[i].rotation, false, what + " rotation", problems);
         CheckAmount(c.checkpoints[i].size, kMaxCoordinate, what + " size", "m", problems);
     }
-    for (size_t i = 0; i < c.gates.size(); ++i)
+    for (size_t i = 0; gates && i < c.gates.size(); ++i)
         CheckBlock(c.gates[i], "gate " + std::to_string(i), problems);
     CheckBlock(c.finishLine, "finish line", problems);
     CheckBlock(c.ground, "ground", problems);
-    for (size_t i = 0; i < c.obstacles.size(); ++i)
+    for (size_t i = 0; obstacles && i < c.obstacles.size(); ++i)
         CheckBlock(c.obstacles[i], "obstacle " + std::to_string(i), problems);
-    for (size_t i = 0; i < c.endPoints.size(); ++i)
+    for (size_t i = 0; endPoints && i < c.endPoints.size(); ++i)
         CheckVec(c.endPoints[i], true, "end point " + std::to_string(i), problems);
-    for (size_t i = 0; i < c.rivals.size(); ++i) {
+    for (size_t i = 0; rivals && i < c.rivals.size(); ++i) {
         const CourseRival& r = c.rivals[i];
         const std::string what = "rival " + std::to_string(i);
+        if (!CheckCount(r.path.size(), kMaxPathPoints, what + " path", "points", problems)) {
+            paths = false;
+            continue;
+        }
         if (r.difficulty != "Easy" && r.difficulty != "Difficult")
             problems.push_back(what + " difficulty must be Easy or Difficult, is " + r.difficulty);
         CheckColor(r.color, what + " color", problems);
@@ -134,17 +170,18 @@ std::vector<std::string> CheckCourse(const CourseData& c) {
     }
 
     // The racer starts among the things it races through, not kilometres away from them.
-    Bounds course;
-    for (const CourseRing& ring : c.checkpoints) course.Add(ring.position);
-    for (const CourseBlock& g : c.gates) course.Add(g.position);
-    course.Add(c.finishLine.position);
-    for (const auto& p : c.endPoints) course.Add(p);
+    if (!(checkpoints && gates && endPoints && rivals && paths)) return problems;
+    Bounds area;
+    for (const CourseRing& ring : c.checkpoints) area.Add(ring.position);
+    for (const CourseBlock& g : c.gates) area.Add(g.position);
+    area.Add(c.finishLine.position);
+    for (const auto& p : c.endPoints) area.Add(p);
     for (const CourseRival& r : c.rivals)
-        for (const auto& p : r.path) course.Add(p);
+        for (const auto& p : r.path) area.Add(p);
     const std::vector<float>& s = c.spawn.position;
-    if (!course.Empty() && s.size() == 3 &&
+    if (!area.Empty() && s.size() == 3 &&
         std::all_of(s.begin(), s.end(), [](float x) { return std::isfinite(x); })) {
-        const float away = course.Distance({s[0], s[1], s[2]});
+        const float away = area.Distance({s[0], s[1], s[2]});
         if (away > kSpawnMargin)
             problems.push_back("spawn position is " + Number(std::round(away)) +
                                " m outside the course (at most " + Number(kSpawnMargin) + " m)");

@@ -94,7 +94,7 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus*)> onCo
     bool fail = StandInConfig::Get().FailureOf(kService, "start").has_value();
     if (const auto scripted = StandInConfig::Get().NextScripted(kService, "start");
         scripted && scripted->is_object())
-        fail = scripted->value("fail", false);
+        fail = FlagMember(*scripted, "fail", false, std::string(kService) + ".scripts.start");
     Deliver(Latency("start"), [fail, onComplete = std::move(onComplete)] {
         if (!onComplete) return;
         if (fail) {

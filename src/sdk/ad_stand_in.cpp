@@ -7,15 +7,13 @@
 namespace sdk {
 namespace {
 
-Failure FailureFrom(const nlohmann::json& entry, int code, std::string_view message) {
-    Failure f{code, std::string(message)};
-    if (entry.is_object()) {
-        if (const auto c = entry.find("code"); c != entry.end() && c->is_number_integer())
-            f.code = c->get<int>();
-        if (const auto m = entry.find("message"); m != entry.end() && m->is_string())
-            f.message = m->get<std::string>();
-    }
-    return f;
+Failure FailureFrom(const nlohmann::json& entry, int code, std::string_view message,
+                    const std::string& where) {
+    return {IntMember(entry, "code", code, where), TextMember(entry, "message", message, where)};
+}
+
+std::string ScriptPlace(std::string_view service, std::string_view queue) {
+    return std::string(service) + ".scripts." + std::string(queue);
 }
 
 }  // namespace
@@ -27,7 +25,7 @@ LoadOutcome DecideLoad(std::string_view service, std::string_view queue, std::st
         const auto fill = scripted->find("fill");
         if (fill != scripted->end() && fill->is_null()) return {false, true, {}};
         if (fill == scripted->end() || (fill->is_boolean() && fill->get<bool>())) return {};
-        return {false, false, FailureFrom(*scripted, 509, "No fill")};
+        return {false, false, FailureFrom(*scripted, 509, "No fill", ScriptPlace(service, queue))};
     }
     if (const auto failure = config.FailureOf(service, op)) return {false, false, *failure};
     if (!config.Roll(config.FillRate(service))) return {false, false, {509, "No fill"}};
@@ -38,7 +36,9 @@ std::optional<Failure> DecideShowFailure(std::string_view service, std::string_v
     StandInConfig& config = StandInConfig::Get();
     if (const auto scripted = config.NextScripted(service, queue);
         scripted && scripted->is_object()) {
-        if (scripted->value("fail", false)) return FailureFrom(*scripted, 1, "Show failed");
+        const std::string where = ScriptPlace(service, queue);
+        if (FlagMember(*scripted, "fail", false, where))
+            return FailureFrom(*scripted, 1, "Show failed", where);
         return std::nullopt;
     }
     return config.FailureOf(service, "show");

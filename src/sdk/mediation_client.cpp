@@ -63,8 +63,10 @@ void Client::Init(std::string appKey) {
     std::optional<Failure> failure = StandInConfig::Get().FailureOf(kService, "start");
     if (const auto scripted = StandInConfig::Get().NextScripted(kService, "start");
         scripted && scripted->is_object()) {
-        if (scripted->value("fail", false))
-            failure = Failure{scripted->value("code", 1), scripted->value("message", "")};
+        const std::string where = std::string(kService) + ".scripts.start";
+        if (FlagMember(*scripted, "fail", false, where))
+            failure = Failure{IntMember(*scripted, "code", 1, where),
+                              TextMember(*scripted, "message", "", where)};
         else
             failure.reset();
     }

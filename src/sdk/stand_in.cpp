@@ -1,6 +1,7 @@
 #include "sdk/stand_in.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "engine/assets/resources.h"
@@ -17,7 +18,52 @@ const nlohmann::json& EmptyObject() {
     return empty;
 }
 
+// The member `key` of an object, or null when it is absent (or the entry is not an object).
+const nlohmann::json* Find(const nlohmann::json& entry, const char* key) {
+    if (!entry.is_object()) return nullptr;
+    const auto it = entry.find(key);
+    return it == entry.end() ? nullptr : &*it;
+}
+
+void WrongType(std::string_view where, const char* key, const char* wanted,
+               const std::string& fallback) {
+    engine::Log::Warning("Stand-ins: config field '" + std::string(where) + "." + key +
+                         "' is not " + wanted + "; it takes its default " + fallback);
+}
+
 }  // namespace
+
+int IntMember(const nlohmann::json& entry, const char* key, int fallback, std::string_view where) {
+    const nlohmann::json* v = Find(entry, key);
+    if (!v) return fallback;
+    if (v->is_number_integer()) {
+        const auto n = v->is_number_unsigned() ? 0 : v->get<int64_t>();
+        if (!v->is_number_unsigned() && n >= INT32_MIN && n <= INT32_MAX)
+            return static_cast<int>(n);
+        if (v->is_number_unsigned() && v->get<uint64_t>() <= INT32_MAX)
+            return static_cast<int>(v->get<uint64_t>());
+    }
+    WrongType(where, key, "a whole number", std::to_string(fallback));
+    return fallback;
+}
+
+std::string TextMember(const nlohmann::json& entry, const char* key, std::string_view fallback,
+                       std::string_view where) {
+    const nlohmann::json* v = Find(entry, key);
+    if (!v) return std::string(fallback);
+    if (v->is_string()) return v->get<std::string>();
+    WrongType(where, key, "text", "\"" + std::string(fallback) + "\"");
+    return std::string(fallback);
+}
+
+bool FlagMember(const nlohmann::json& entry, const char* key, bool fallback,
+                std::string_view where) {
+    const nlohmann::json* v = Find(entry, key);
+    if (!v) return fallback;
+    if (v->is_boolean()) return v->get<bool>();
+    WrongType(where, key, "true or false", fallback ? "true" : "false");
+    return fallback;
+}
 
 StandInConfig& StandInConfig::Get() {
     static StandInConfig config;
@@ -93,9 +139,10 @@ std::optional<Failure> StandInConfig::FailureOf(std::string_view service,
     if (failures == s.end() || !failures->is_object()) return std::nullopt;
     const auto it = failures->find(op);
     if (it == failures->end() || !it->is_object()) return std::nullopt;
+    const std::string where = std::string(service) + ".failures." + std::string(op);
     Failure f;
-    f.code = it->value("code", 0);
-    f.message = it->value("message", std::string());
+    f.code = IntMember(*it, "code", 0, where);
+    f.message = TextMember(*it, "message", "", where);
     return f;
 }
 

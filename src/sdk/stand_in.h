@@ -33,6 +33,15 @@ struct Failure {
     std::string message;
 };
 
+// Members of a config entry, read field by field: one of another type takes its default, with a
+// Warning naming the field (`where` is the entry's place, such as "mediation.failures.start")
+// and the default, and the rest of the entry still counts. Absent: the default, silently.
+int IntMember(const nlohmann::json& entry, const char* key, int fallback, std::string_view where);
+std::string TextMember(const nlohmann::json& entry, const char* key, std::string_view fallback,
+                       std::string_view where);
+bool FlagMember(const nlohmann::json& entry, const char* key, bool fallback,
+                std::string_view where);
+
 // Process-wide, like the client libraries it stands for. Reset() gives the defaults back.
 class StandInConfig {
   public:

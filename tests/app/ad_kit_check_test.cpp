@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +52,43 @@ TEST_F(AdKitCheckTest, ShowsEveryFormatOnceAndPrintsEachOutcome) {
     EXPECT_EQ(lines["MediumRectangle"]["placement"], "PauseScreen");
     EXPECT_NE(run.output.find("Showing App Open ad for app startup"), std::string::npos)
         << "the start-up app-open came first";
+}
+
+// A stand-in config with a member of another type in a service's failures: a Warning naming it,
+// and the check still runs to its end and prints its lines.
+TEST_F(AdKitCheckTest, AMistypedStandInConfigIsReadFieldByField) {
+    const struct {
+        const char* config;
+        std::vector<std::string> says;
+    } cases[] = {
+        {R"({"consent": {"failures": {"start": {"code": "nope"}}}})",
+         {"'consent.failures.start.code' is not a whole number; it takes its default 0"}},
+        {R"({"mediation": {"failures": {"start": {"code": "x", "message": 5}}},
+             "adNetwork": {"failures": {"load": {"message": false}}}})",
+         {"'mediation.failures.start.code' is not a whole number",
+          "'mediation.failures.start.message' is not text",
+          "'adNetwork.failures.load.message' is not text"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        const fs::path dir = dataDir / ("check" + std::to_string(++n));
+        fs::create_directories(dir);
+        const fs::path config = dir / "stand-ins.json";
+        std::ofstream(config) << c.config;
+        const ProgramRun run =
+            RunProgram(SKYRUNNER_BIN,
+                       {"--headless", "--scene", "AdKitCheck", "--data-dir",
+                        (dir / "save").string(), "--sdk-config", config.string()},
+                       {}, dir);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        for (const std::string& field : c.says)
+            EXPECT_NE(run.err.find(field), std::string::npos) << field << "\n" << run.err;
+        int lines = 0;
+        std::istringstream out(run.out);
+        for (std::string line; std::getline(out, line);) lines += line.rfind("{\"check\"", 0) == 0;
+        EXPECT_EQ(lines, 7) << run.out;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <ostream>
 #include <string>
@@ -468,3 +469,43 @@ TEST_P(RaceTeardownTest, DestroyedMidRaceTheRaceFliesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Removals, RaceTeardownTest, ::testing::ValuesIn(kRemovals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every list has a limit far above the packaged course: past it the course is refused by its
+// count alone (200,000 rivals would hang the start), at it the count is fine.
+TEST(RaceCourseCheck, OversizedListsAreRefusedByTheirCount) {
+    LogCapture log;
+    const auto packaged = LoadCourse(app::kDefaultCourse);
+    ASSERT_TRUE(packaged);
+    ASSERT_TRUE(CheckCourse(*packaged).empty());
+    struct Case {
+        const char* what;
+        size_t limit;
+        std::function<void(CourseData&, size_t)> resize;
+    };
+    const Case cases[] = {
+        {"checkpoints", 1000,
+         [](CourseData& c, size_t n) { c.checkpoints.resize(n, c.checkpoints[0]); }},
+        {"gates", 1000, [](CourseData& c, size_t n) { c.gates.resize(n, c.gates[0]); }},
+        {"obstacles", 10000,
+         [](CourseData& c, size_t n) { c.obstacles.resize(n, c.obstacles[0]); }},
+        {"end points", 100, [](CourseData& c, size_t n) { c.endPoints.resize(n, c.endPoints[0]); }},
+        {"rivals", 32, [](CourseData& c, size_t n) { c.rivals.resize(n, c.rivals[0]); }},
+        {"jet pack colors", 64,
+         [](CourseData& c, size_t n) { c.jetpackColors.resize(n, c.jetpackColors[0]); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CourseData atLimit = *packaged;
+        c.resize(atLimit, c.limit);
+        EXPECT_EQ(CheckCourse(atLimit), std::vector<std::string>());
+        CourseData over = *packaged;
+        c.resize(over, 200000);
+        EXPECT_EQ(CheckCourse(over),
+                  std::vector<std::string>{"the course has 200000 " + std::string(c.what) +
+                                           ", at most " + std::to_string(c.limit)});
+    }
+    CourseData longPath = *packaged;
+    longPath.rivals[1].path.resize(200000, longPath.rivals[1].path[0]);
+    EXPECT_EQ(CheckCourse(longPath),
+              std::vector<std::string>{"rival 1 path has 200000 points, at most 10000"});
+}

@@ -100,21 +100,29 @@ TEST_F(FadeSystemTest, TheStartUpFadeInBlocksTouchesUntilItEnds) {
     EXPECT_EQ(Clicks(), 1);
 }
 
-TEST_F(FadeSystemTest, WithFadesOffScenesChangeAtOnceAndTheCoverStaysClear) {
-    Settings().FadeTransition = false;
-    FadeSystem* f = MakeInitializedFade();
-    // The start-up fade-in runs all the same.
-    RunUntil([&] { return Passing(Cover(f)); });
-    EXPECT_FLOAT_EQ(Cover(f).alpha, 0.0f);
+TEST_F(FadeSystemTest, WithFadesOffOrOfNoLengthScenesChangeAtOnceAndTheCoverStaysClear) {
+    for (const bool off : {true, false}) {
+        SCOPED_TRACE(off ? "FadeTransition false" : "FadeDuration 0");
+        Settings().FadeTransition = !off;
+        Settings().FadeDuration = off ? 0.5f : 0.0f;
+        EnterScene("ScreenA");
+        FadeSystem* f = MakeInitializedFade();
+        // The start-up fade-in runs with the switch off; with no length there is none.
+        if (!off) EXPECT_TRUE(Passing(Cover(f)));
+        RunUntil([&] { return Passing(Cover(f)); });
+        EXPECT_FLOAT_EQ(Cover(f).alpha, 0.0f);
 
-    const int subscribers = Subscribers();
-    f->LoadScene("MainMenu");
-    EXPECT_EQ(Subscribers(), subscribers);
-    RunFrames(1);
-    EXPECT_EQ(ActiveScene(), "MainMenu");
-    EXPECT_FLOAT_EQ(Cover(f).alpha, 0.0f);
-    EXPECT_TRUE(Passing(Cover(f)));
-    EXPECT_EQ(f->_sceneName, "MainMenu");
+        const int subscribers = Subscribers();
+        f->LoadScene("MainMenu");
+        EXPECT_EQ(Subscribers(), subscribers);
+        RunFrames(1);
+        EXPECT_EQ(ActiveScene(), "MainMenu");
+        EXPECT_FLOAT_EQ(Cover(f).alpha, 0.0f);
+        EXPECT_TRUE(Passing(Cover(f)));
+        EXPECT_EQ(f->_sceneName, "MainMenu");
+        engine::Destroy(&f->gameObject());
+        RunFrames(1);
+    }
 }
 
 TEST_F(FadeSystemTest, AFadedChangeTakesFadeSpeedEachWayOnRealTimeWhilePaused) {

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <string>
 #include <vector>
 
 #include "kilnworks/fade_system.h"
 #include "kilnworks/game_manager.h"
+#include "kilnworks/klw_game_controller.h"
 #include "kilnworks/klw_save_system.h"
 #include "kilnworks/save_data.h"
 #include "kit_fixture.h"
@@ -19,26 +21,38 @@ using ZelvikInteractive::Kilnworks::Generic::Scenes;
 
 namespace {
 
-// A gameplay controller that records what the game manager asks of it.
-class RecordingController final : public KLW_GameController {
-  public:
-    std::vector<int> checks;
-    std::vector<std::pair<int, bool>> switches;
-    void CheckLevelStatus(int reasonIndex) override { checks.push_back(reasonIndex); }
-    void SwitchPlayer(int index, bool active) override { switches.emplace_back(index, active); }
-};
-
 class GameManagerTest : public KitTest {
   protected:
     GameManager& gm() { return GameManager::Instance(); }
 
-    // A gameplay scene object tagged "GameController", bound through InitializeGC.
-    RecordingController* BindController() {
+    // A gameplay scene object tagged "GameController" with the kit's controller, bound through
+    // InitializeGC; it has two pilots, shown or hidden by SwitchPlayer, and no level. Its set-up
+    // runs in Awake (through InitializeGame).
+    KLW_GameController* BindController() {
         engine::GameObject* go = engine::GameObject::Create("GameController");
         go->SetTag(GameManager::kGameControllerTag);
-        auto* gc = go->AddComponent<RecordingController>();
+        auto* gc = go->AddComponent<KLW_GameController>();
+        for (const char* name : {"Pilot 1", "Pilot 2"}) {
+            engine::GameObject* pilot = engine::GameObject::Create(name);
+            pilot->SetActive(false);
+            gc->Players.push_back({pilot, nullptr});
+            pilots.emplace_back(pilot);
+        }
         gm().InitializeGC();
         return gc;
+    }
+
+    // A controller without levels answers each level check with one of these two warnings, so
+    // together they count the checks it was asked for.
+    int Checks() {
+        return Warnings("No Objectives have been defined in the inspector !") +
+               Warnings("Level already ended !");
+    }
+
+    // Pilot k, 1-based, is shown.
+    bool Shown(int k) const {
+        const auto& pilot = pilots[static_cast<size_t>(k - 1)];
+        return pilot && pilot->activeSelf();
     }
 
     int Warnings(const std::string& text) {
@@ -47,6 +61,8 @@ class GameManagerTest : public KitTest {
             n += line.level == engine::LogLevel::Warning && line.message == text;
         return n;
     }
+
+    std::vector<engine::Handle<engine::GameObject>> pilots;
 };
 
 TEST_F(GameManagerTest, FirstUseStartsWithTheTableValuesAndBuildsTheShellOnce) {
@@ -186,46 +202,65 @@ TEST_F(GameManagerTest, InitializeGameWithoutSubscribersOnlyLoads) {
     EXPECT_EQ(SaveData::Instance->Coins, 1000);
 }
 
+// The cases run in order on one controller: the report that leaves no objective ends its level.
 TEST_F(GameManagerTest, ObjectiveCompleteCountsDownAndChecksEveryTime) {
-    RecordingController* gc = BindController();
+    KLW_GameController* gc = BindController();
     struct Case {
         int before;
         int after;
         bool checked;
+        bool ended;
     };
-    for (const Case c : {Case{2, 1, true}, Case{1, 0, true}, Case{0, 0, true}, Case{-1, -1, false},
-                         Case{-5, -5, false}}) {
+    for (const Case c : {Case{2, 1, true, false}, Case{1, 0, true, true}, Case{0, 0, true, true},
+                         Case{-1, -1, false, true}, Case{-5, -5, false, true}}) {
         SCOPED_TRACE(c.before);
-        gc->checks.clear();
+        const int checks = Checks();
         gm().Objectives = c.before;
         gm().ObjectiveComplete();
         EXPECT_EQ(gm().Objectives, c.after);
-        EXPECT_EQ(gc->checks, c.checked ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_EQ(Checks() - checks, c.checked ? 1 : 0);
+        EXPECT_EQ(gc->LevelEnded(), c.ended);
+        if (c.checked && !c.ended) EXPECT_EQ(gc->RemainingObjectives, c.after);
     }
 }
 
+// The loss reaches the controller with its reason: one without reasons reports the index.
 TEST_F(GameManagerTest, GameLooseTwiceChecksOnceAndWarnsOnce) {
-    RecordingController* gc = BindController();
+    KLW_GameController* gc = BindController();
+    gc->EnableReason = true;
+    auto reasonMissing = [this](int index) {
+        return log.Contains(
+            engine::LogLevel::Error,
+            "Game over reason for index " + std::to_string(index) + " does not exist !");
+    };
     gm().GameLoose(3);
     EXPECT_EQ(gm().CurrentGameState, GameState::GameLoose);
-    EXPECT_EQ(gc->checks, std::vector<int>{3});
+    EXPECT_TRUE(gc->LevelEnded());
+    EXPECT_TRUE(reasonMissing(3));
     EXPECT_EQ(Warnings("Game loose is being called multiple times !"), 0);
 
     gm().GameLoose(1);
-    EXPECT_EQ(gc->checks, std::vector<int>{3});
+    EXPECT_FALSE(reasonMissing(1));
     EXPECT_EQ(Warnings("Game loose is being called multiple times !"), 1);
+    EXPECT_EQ(Warnings("Level already ended !"), 0);
 
-    // A new level (the controller's set-up resets the state) may be lost again.
+    // With the state reset the manager asks again; the controller's level has already ended.
     gm().CurrentGameState = GameState::None;
     gm().GameLoose();
-    EXPECT_EQ(gc->checks, (std::vector<int>{3, 0}));
+    EXPECT_EQ(Warnings("Level already ended !"), 1);
 }
 
 TEST_F(GameManagerTest, SwitchPlayerForwardsToTheController) {
-    RecordingController* gc = BindController();
+    BindController();
     gm().SwitchPlayer(2, false);
-    gm().SwitchPlayer(0, true);
-    EXPECT_EQ(gc->switches, (std::vector<std::pair<int, bool>>{{2, false}, {0, true}}));
+    EXPECT_TRUE(Shown(2));
+    EXPECT_FALSE(Shown(1));
+    // The player shown before is hidden when asked.
+    gm().SwitchPlayer(1, true);
+    EXPECT_TRUE(Shown(1));
+    EXPECT_FALSE(Shown(2));
+    gm().SwitchPlayer(3, false);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Player at index-> 3 does not exist !"));
 }
 
 // The race runs before a gameplay controller exists: the manager keeps its own books.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <map>
@@ -690,4 +691,89 @@ TEST_F(SaveSystemTest, TempFileOfAKilledRunIsRemovedByTheNextWrite) {
     EXPECT_THAT(temps(), ::testing::ElementsAre("SaveData.sav.tmp-1-Zz99yy"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Files: removed 2 temp files left in"));
     EXPECT_TRUE(KLW_SaveSystem::LastSaveSucceeded());
+}
+
+// With both files present the legacy one wins; the newer save is first set aside as a numbered
+// copy, and the log says where it went.
+TEST_F(SaveSystemTest, ALegacyFileSetsTheNewerSaveAsideBeforeItIsConverted) {
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        *SaveData::Instance = Progress();
+        SaveData::Instance->Coins = 4242 + run;
+        KLW_SaveSystem::SaveProgress();
+        const std::string newer = ReadBytes(savePath);
+        WriteBytes(legacyPath, R"({"Coins":31,"Level":4})");
+        log.Clear();
+        const SaveData loaded = LoadFresh();
+        EXPECT_EQ(loaded.Coins, 31);
+        const std::string aside = savePath.string() + ".replaced-" + std::to_string(run);
+        EXPECT_EQ(ReadBytes(aside), newer);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                                 "Legacy save file replaces the save file; the save file has "
+                                 "been set aside as: " +
+                                     aside));
+        EXPECT_FALSE(std::filesystem::exists(legacyPath));
+        EXPECT_EQ(LoadFresh().Coins, 31);
+    }
+    // Alone, the legacy file sets nothing aside.
+    std::filesystem::remove(savePath);
+    WriteBytes(legacyPath, R"({"Coins":8})");
+    log.Clear();
+    EXPECT_EQ(LoadFresh().Coins, 8);
+    EXPECT_FALSE(log.Contains("set aside"));
+    EXPECT_FALSE(std::filesystem::exists(savePath.string() + ".replaced-3"));
+}
+
+// Numbers brought into range on the way in are each named in a Warning, from either file.
+TEST_F(SaveSystemTest, ClampedNumbersAreNamedInAWarning) {
+    SaveData bad;
+    bad.Coins = -5;
+    bad.Level = -3;
+    bad.SFXVolume = 2.5f;
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        const char* file;
+    } cases[] = {
+        {"save file", [&] { WriteBytes(savePath, KLW_SaveSystem::EncodeSaveFile(bad)); },
+         "Game save file at: "},
+        {"legacy file",
+         [&] {
+             std::filesystem::remove(savePath);
+             WriteBytes(legacyPath, R"({"Coins":-5,"Level":-3,"SFXVolume":2.5})");
+         },
+         "Legacy save file at: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.write();
+        log.Clear();
+        const SaveData loaded = LoadFresh();
+        EXPECT_EQ(loaded.Coins, 0);
+        EXPECT_EQ(loaded.Level, 1);
+        EXPECT_EQ(loaded.SFXVolume, 1.0f);
+        for (const char* line : {"Coins -5 is out of range; it is set to 0",
+                                 "Level -3 is out of range; it is set to 1",
+                                 "SFXVolume 2.5 is out of range; it is set to 1"})
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, line)) << line;
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.file));
+        EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+    }
+}
+
+// "(the previous file is kept)" only when there was a previous file.
+TEST_F(SaveSystemTest, AFailedWriteMentionsAPreviousFileOnlyWhenThereWasOne) {
+    std::filesystem::create_directories(savePath / "in-the-way");
+    KLW_SaveSystem::SaveProgress();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Game save file could not be written at: "));
+    EXPECT_FALSE(log.Contains("the previous file is kept"));
+    std::filesystem::remove_all(savePath);
+
+    KLW_SaveSystem::SaveProgress();
+    ASSERT_TRUE(KLW_SaveSystem::LastSaveSucceeded());
+    ImmutableFile stuck(savePath.string());
+    if (!stuck.ok) GTEST_SKIP() << "this file system cannot make a file immutable";
+    log.Clear();
+    KLW_SaveSystem::SaveProgress();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "(the previous file is kept)"));
 }

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
+#include "engine/io/files.h"
 #include "kilnworks/klw_settings.h"
 #include "shared/shared_utils.h"
 #include "test_world.h"
@@ -178,4 +181,63 @@ TEST_F(KLWSettingsTest, ProjectIdIsOnlyTrustedWhenTheAssetGaveANumber) {
     KLWSettings::ResetInstance();
     UseAssetText(R"({"ProjectID": -1})");
     EXPECT_TRUE(KLWSettings::HasProjectID());
+}
+
+// A number the game cannot run with (a time scale of 0 never ends a race, a fade below 0) takes
+// its default with a Warning naming the field and the default; the other settings still count.
+TEST_F(KLWSettingsTest, OutOfRangeNumbersTakeTheirDefaultWithAWarning) {
+    const std::string packaged = *engine::Files::ReadText(
+        engine::Resources::PathOf(std::string(KLWSettings::kAssetPath) + ".json"));
+    struct Case {
+        const char* field;
+        const char* value;  // JSON text
+        bool refused;
+    };
+    const Case cases[] = {
+        {"FadeDuration", "-1", true},
+        {"FadeDuration", "1e30", true},
+        {"FadeDuration", "0", false},
+        {"FadeDuration", "10", false},
+        {"DefaultTimeScale", "0", true},
+        {"DefaultTimeScale", "-2", true},
+        {"DefaultTimeScale", "9223372036854775808", true},
+        {"DefaultTimeScale", "2", false},
+        {"PauseTimeScale", "0", true},
+        {"PauseTimeScale", "-0.01", true},
+        {"PauseTimeScale", "1e19", true},
+        {"PauseTimeScale", "0.5", false},
+        {"PlayableLevels", "0", true},
+        {"PlayableLevels", "-3", true},
+        {"PlayableLevels", "1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        auto j = nlohmann::ordered_json::parse(packaged);
+        j[c.field] = nlohmann::ordered_json::parse(c.value);
+        KLWSettings::ResetInstance();
+        log.Clear();
+        UseAssetText(j.dump().c_str());
+        const KLWSettings defaults;
+        const double fadeDuration = KLWSettings::GetFadeDuration();
+        const double defaultScale = KLWSettings::GetDefaultTimeScale();
+        const double pauseScale = KLWSettings::GetPauseTimeScale();
+        const double levels = KLWSettings::GetPlayableLevels();
+        const std::map<std::string, std::pair<double, double>> read = {
+            {"FadeDuration", {fadeDuration, defaults.FadeDuration}},
+            {"DefaultTimeScale", {defaultScale, defaults.DefaultTimeScale}},
+            {"PauseTimeScale", {pauseScale, defaults.PauseTimeScale}},
+            {"PlayableLevels", {levels, defaults.PlayableLevels}},
+        };
+        const auto [value, fallback] = read.at(c.field);
+        if (c.refused) {
+            EXPECT_EQ(value, fallback);
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, std::string(c.field) + " of "));
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "it takes its default"));
+        } else {
+            EXPECT_FLOAT_EQ(value, std::stod(c.value));
+            EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+        }
+        EXPECT_EQ(KLWSettings::GetProjectID(), 4107) << "the rest of the asset still counts";
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    }
 }

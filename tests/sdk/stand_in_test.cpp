@@ -1,5 +1,7 @@
 #include "sdk/stand_in.h"
 
+#include "sdk/ad_stand_in.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -140,4 +142,53 @@ TEST(StandInJournal, KeepsCallsInOrderWithTheirArguments) {
     EXPECT_EQ(journal.Entries()[0].args["key"], "abc");
     journal.Clear();
     EXPECT_TRUE(journal.Entries().empty());
+}
+
+// A member of another type in a failure or a script takes its default with a Warning naming
+// the field and the default; the entry's other members still count, nothing throws.
+TEST_F(StandInTest, AMistypedMemberTakesItsDefaultAndTheRestCounts) {
+    ASSERT_TRUE(config.LoadText(R"({
+        "consent": {"failures": {"start": {"code": "nope", "message": "no consent"}}},
+        "mediation": {"failures": {"start": {"code": 508, "message": 7}},
+                      "scripts": {"interstitial": [{"fill": false, "code": 1.5}]}},
+        "adNetwork": {"failures": {"show": {"code": 99999999999, "message": ["x"]}},
+                      "scripts": {"rewarded": [{"fail": "yes", "code": 3}]}}
+    })",
+                                "mistyped.json"));
+    struct Case {
+        const char* service;
+        const char* op;
+        sdk::Failure expected;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"consent",
+         "start",
+         {0, "no consent"},
+         "'consent.failures.start.code' is not a whole number; it takes its default 0"},
+        {"mediation",
+         "start",
+         {508, ""},
+         "'mediation.failures.start.message' is not text; it takes its default \"\""},
+        {"adNetwork", "show", {0, ""}, "'adNetwork.failures.show.code' is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.service);
+        log.Clear();
+        const auto failure = config.FailureOf(c.service, c.op);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->code, c.expected.code);
+        EXPECT_EQ(failure->message, c.expected.message);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.says));
+    }
+    log.Clear();
+    const auto noFill = sdk::DecideLoad("mediation", "interstitial", "load");
+    EXPECT_FALSE(noFill.filled);
+    EXPECT_EQ(noFill.failure.code, 509);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "'mediation.scripts.interstitial.code'"));
+    log.Clear();
+    EXPECT_FALSE(sdk::DecideShowFailure("adNetwork", "rewarded"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Warning,
+        "'adNetwork.scripts.rewarded.fail' is not true or false; it takes its default false"));
 }

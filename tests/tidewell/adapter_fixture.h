@@ -1,7 +1,8 @@
 #pragma once
-// What the network adapters' tests share: every report an adapter made, in order, and a world
-// with the mediation manager's object, on which the adapters live.
+// What the network adapters' tests share: every report an adapter made, in order, a world with
+// the mediation manager's object, on which the adapters live, and one adapter under test there.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/native/ad_surface.h"
@@ -65,6 +66,37 @@ class AdapterTest : public TWSettingsTest {
     TWSettings* settings = nullptr;
     engine::GameObject* managerObject = nullptr;
     std::vector<Report> reports;
+};
+
+// One adapter of `network` on the manager's object, added once setIds has put the network's ids
+// into the settings; Start and Load bring it to a started or loaded state with the reports cleared.
+template <class Adapter>
+class NetworkAdapterTest : public AdapterTest {
+  protected:
+    template <class SetIds>
+    NetworkAdapterTest(ZelvikGames::Shared::Networks network, SetIds&& setIds) {
+        std::forward<SetIds>(setIds)(*settings);
+        adapter = managerObject->AddComponent<Adapter>();
+        adapter->SetNetwork(network);
+    }
+
+    void Start() {
+        adapter->Initialize(OnStart());
+        Settle();
+        ASSERT_TRUE(adapter->IsInitialized());
+        reports.clear();
+    }
+    // Loaded (a banner also shown), reports cleared.
+    void Load(AdType type) {
+        adapter->RequestAd(type, OnLoad());
+        Settle();
+        ASSERT_TRUE(adapter->IsAdAvailable(type))
+            << ToString(type) << " " << ToString(adapter->GetAdState(type))
+            << (reports.empty() ? std::string() : " " + reports.back().message);
+        reports.clear();
+    }
+
+    Adapter* adapter = nullptr;
 };
 
 }  // namespace adapter_test

@@ -21,35 +21,20 @@ namespace ads = sdk::adnetwork;
 
 namespace {
 
-class AdMobTest : public AdapterTest {
+class AdMobTest : public NetworkAdapterTest<TW_AdMob> {
   protected:
-    AdMobTest() {
-        std::optional<AdMobIDs> ids(std::in_place);
-        ids->AppId = "am-app";
-        ids->AdUnits.emplace();
-        ids->AdUnits->AppOpenId = "am-appopen";
-        ids->AdUnits->NativeOverlayId = "am-native";
-        ids->AdUnits->RewardedInterstitialId = "am-ri";
-        settings->SetAdmobIDs_Google(std::move(ids));
-        adapter = managerObject->AddComponent<TW_AdMob>();
-        adapter->SetNetwork(Networks::ADMOB);
-    }
+    AdMobTest()
+        : NetworkAdapterTest(Networks::ADMOB, [](TWSettings& settings) {
+              std::optional<AdMobIDs> ids(std::in_place);
+              ids->AppId = "am-app";
+              ids->AdUnits.emplace();
+              ids->AdUnits->AppOpenId = "am-appopen";
+              ids->AdUnits->NativeOverlayId = "am-native";
+              ids->AdUnits->RewardedInterstitialId = "am-ri";
+              settings.SetAdmobIDs_Google(std::move(ids));
+          }) {}
 
-    void Start() {
-        adapter->Initialize(OnStart());
-        Settle();
-        ASSERT_TRUE(adapter->IsInitialized());
-        reports.clear();
-    }
-    void Load(AdType type) {
-        adapter->RequestAd(type, OnLoad());
-        Settle();
-        ASSERT_TRUE(adapter->IsAdAvailable(type)) << ToString(type);
-        reports.clear();
-    }
     void Script(const char* json) { ASSERT_TRUE(sdk::StandInConfig::Get().LoadText(json, "test")); }
-
-    TW_AdMob* adapter = nullptr;
 };
 
 }  // namespace

@@ -22,35 +22,18 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-class LevelPlayTest : public AdapterTest {
+class LevelPlayTest : public NetworkAdapterTest<TW_LevelPlay> {
   protected:
-    LevelPlayTest() {
-        LevelPlayIDs ids("lp-app-key");
-        ids.AdUnits_Primary = LevelPlayAdUnits{"lp-banner", "lp-mrec", "lp-inter", "lp-rewarded"};
-        ids.AdUnits_Secondary = LevelPlayAdUnits{"unused", "unused", "lp-inter-2", "unused"};
-        settings->SetLevelPlayAdUnits_Google(ids);
-        adapter = managerObject->AddComponent<TW_LevelPlay>();
-        adapter->SetNetwork(Networks::LEVELPLAY);
-    }
+    LevelPlayTest()
+        : NetworkAdapterTest(Networks::LEVELPLAY, [](TWSettings& settings) {
+              LevelPlayIDs ids("lp-app-key");
+              ids.AdUnits_Primary =
+                  LevelPlayAdUnits{"lp-banner", "lp-mrec", "lp-inter", "lp-rewarded"};
+              ids.AdUnits_Secondary = LevelPlayAdUnits{"unused", "unused", "lp-inter-2", "unused"};
+              settings.SetLevelPlayAdUnits_Google(ids);
+          }) {}
 
-    void Start() {
-        adapter->Initialize(OnStart());
-        Settle();
-        ASSERT_TRUE(adapter->IsInitialized());
-        reports.clear();
-    }
-    // Loaded (a banner also shown), reports cleared.
-    void Load(AdType type) {
-        adapter->RequestAd(type, OnLoad());
-        Settle();
-        ASSERT_TRUE(adapter->IsAdAvailable(type))
-            << ToString(type) << " " << ToString(adapter->GetAdState(type))
-            << (reports.empty() ? std::string() : " " + reports.back().message);
-        reports.clear();
-    }
     Pairs MetaData() const { return Client::MetaData(); }
-
-    TW_LevelPlay* adapter = nullptr;
 };
 
 const Pairs kChildDirected = {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/texture.h"
+#include "engine/io/json_record.h"
 
 namespace engine {
 
@@ -27,6 +28,16 @@ struct AssetReader {
             error = e.what();
             return false;
         }
+    }
+};
+
+// Settings assets of record types load with the exact-case reader.
+template <JsonRecordType T>
+struct AssetReader<T> {
+    static bool Read(const nlohmann::json& j, T& out, std::string& error) {
+        JsonResult r = Json::ReadTree(j, out);
+        if (!r.ok) error = std::move(r.error);
+        return r.ok;
     }
 };
 

@@ -7,13 +7,64 @@ namespace {
 TimeState& T() {
     return World::Current().time();
 }
+
+uint32_t Bit(TimeHold h) {
+    return 1u << static_cast<uint32_t>(h);
+}
+
+void Recompute(TimeState& t) {
+    float scale = t.setScale;
+    for (size_t i = 0; i < kTimeHoldCount; ++i)
+        if ((t.heldMask & (1u << i)) && t.holds[i] < scale) scale = t.holds[i];
+    t.timeScale = scale;
+}
 }  // namespace
+
+const char* ToString(TimeHold hold) {
+    switch (hold) {
+        case TimeHold::PauseScreen:
+            return "PauseScreen";
+        case TimeHold::Briefing:
+            return "Briefing";
+        case TimeHold::ReviveOffer:
+            return "ReviveOffer";
+        case TimeHold::SettingsPanel:
+            return "SettingsPanel";
+        case TimeHold::StorePanel:
+            return "StorePanel";
+        case TimeHold::FullScreenAd:
+            return "FullScreenAd";
+    }
+    return "?";
+}
 
 float Time::timeScale() {
     return T().timeScale;
 }
 void Time::SetTimeScale(float scale) {
-    T().timeScale = scale < 0 ? 0 : scale;
+    TimeState& t = T();
+    t.setScale = scale < 0 ? 0 : scale;
+    Recompute(t);
+}
+float Time::setTimeScale() {
+    return T().setScale;
+}
+void Time::SetHold(TimeHold owner, float scale) {
+    TimeState& t = T();
+    t.holds[static_cast<size_t>(owner)] = scale < 0 ? 0 : scale;
+    t.heldMask |= Bit(owner);
+    Recompute(t);
+}
+void Time::ReleaseHold(TimeHold owner) {
+    TimeState& t = T();
+    t.heldMask &= ~Bit(owner);
+    Recompute(t);
+}
+bool Time::IsHeld(TimeHold owner) {
+    return (T().heldMask & Bit(owner)) != 0;
+}
+bool Time::AnyHold() {
+    return T().heldMask != 0;
 }
 float Time::deltaTime() {
     return static_cast<float>(T().deltaTime);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -44,11 +45,33 @@ class VirtualClock final : public Clock {
     double now_ = 0;
 };
 
+// Owners that can hold the game's time down. Each owner has at most one hold, which only it ends;
+// the time scale the frame runs at is the lowest of the set scale and every hold.
+enum class TimeHold : uint8_t {
+    PauseScreen,
+    Briefing,
+    ReviveOffer,
+    SettingsPanel,  // opened with StopTime
+    StorePanel,     // opened with StopTime
+    FullScreenAd,
+};
+inline constexpr size_t kTimeHoldCount = static_cast<size_t>(TimeHold::FullScreenAd) + 1;
+const char* ToString(TimeHold hold);
+
 // Frame time of the current world, read like the engine's static Time.
 class Time {
   public:
+    // The effective scale: what deltaTime is scaled by this frame.
     static float timeScale();
+    // Sets the scale callers ask for; it never lifts a hold.
     static void SetTimeScale(float scale);
+    // The scale last set with SetTimeScale, whatever holds are up.
+    static float setTimeScale();
+    // Raises (or moves) `owner`'s hold to `scale`; the effective scale is at most that.
+    static void SetHold(TimeHold owner, float scale);
+    static void ReleaseHold(TimeHold owner);
+    static bool IsHeld(TimeHold owner);
+    static bool AnyHold();
     static float deltaTime();  // scaled; the fixed step inside FixedUpdate
     static float unscaledDeltaTime();
     static float time();  // scaled game time since start
@@ -63,7 +86,10 @@ class Time {
 };
 
 struct TimeState {
-    float timeScale = 1.0f;
+    float timeScale = 1.0f;  // effective: min(setScale, every hold); recomputed on each change
+    float setScale = 1.0f;
+    std::array<float, kTimeHoldCount> holds{};
+    uint32_t heldMask = 0;
     double deltaTime = 0;
     double unscaledDeltaTime = 0;
     double time = 0;

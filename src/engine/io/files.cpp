@@ -65,13 +65,16 @@ bool IsRandomPart(std::string_view s) {
            });
 }
 
-// True for a temp file of ours whose writer is gone: no process of that id runs, or the id is
-// this process's own (a folder this process has not written to holds no temp file of its own
-// in flight, so it is an earlier run's that had the same id).
-bool IsStaleTempName(std::string_view name) {
-    const size_t at = name.rfind(kTempTag);
-    if (at == std::string_view::npos || at == 0) return false;
-    std::string_view rest = name.substr(at + kTempTag.size());
+// True for a temp file of `target` (named "target" inside its folder) whose writer is gone: no
+// process of that id runs, or the id is this process's own (a target this process has not
+// written holds no temp file of its own in flight, so it is an earlier run's that had the same
+// id). Anything else in the folder, a user's "notes.tmp-backup" or another program's temp file
+// included, is not ours.
+bool IsStaleTempOf(std::string_view name, std::string_view target) {
+    if (name.size() <= target.size() + kTempTag.size() || !name.starts_with(target) ||
+        name.substr(target.size(), kTempTag.size()) != kTempTag)
+        return false;
+    std::string_view rest = name.substr(target.size() + kTempTag.size());
     if (IsRandomPart(rest)) return true;
     const size_t dash = rest.find('-');
     if (dash == std::string_view::npos || !IsRandomPart(rest.substr(dash + 1))) return false;
@@ -83,22 +86,25 @@ bool IsStaleTempName(std::string_view name) {
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-// Once per folder and process, before the first write there.
+// Once per target and process, before its first write: only the temp files of the files the
+// game writes itself are ever removed.
 void RemoveStaleTempFiles(const std::string& target) {
     static std::mutex mutex;
     static std::set<std::string> cleaned;
-    fs::path folder = fs::path(target).parent_path();
+    const fs::path path = fs::path(target).lexically_normal();
+    fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     {
         std::lock_guard lock(mutex);
-        if (!cleaned.insert(folder.lexically_normal().string()).second) return;
+        if (!cleaned.insert(path.string()).second) return;
     }
+    const std::string own = path.filename().string();
     std::error_code ec;
     int removed = 0;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code typeEc;
-        if (!it->is_regular_file(typeEc) || !IsStaleTempName(name)) continue;
+        if (!IsStaleTempOf(name, own) || !it->is_regular_file(typeEc)) continue;
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
     if (removed > 0)

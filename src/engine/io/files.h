@@ -40,8 +40,8 @@ class Files {
     static std::optional<std::string> ReadText(const std::string& path);
     // Writes to a temp file in the same folder, flushes it to disk and renames it over the
     // target, so a crash leaves either the old file or the new one. On failure the old file is
-    // untouched and the temp file removed. The first write into a folder removes the temp files
-    // that earlier runs left there when they were killed before their rename.
+    // untouched and the temp file removed. The first write of a file removes the temp files of
+    // that file that earlier runs left when they were killed before their rename.
     static bool WriteText(const std::string& path, std::string_view text);
     // Appends one line and its newline in a single write, then flushes it to disk, so each call
     // costs one line whatever the file's size. A crash can leave at most the last line torn (no

@@ -25,8 +25,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/resources.h"
-
 namespace engine {
 
 template <class R, class M>
@@ -429,16 +427,6 @@ class Json {
 
   private:
     static std::string Dump(const nlohmann::ordered_json& j, JsonStyle style);
-};
-
-// Settings assets of record types load with the exact-case reader.
-template <JsonRecordType T>
-struct AssetReader<T> {
-    static bool Read(const nlohmann::json& j, T& out, std::string& error) {
-        JsonResult r = Json::ReadTree(j, out);
-        if (!r.ok) error = std::move(r.error);
-        return r.ok;
-    }
 };
 
 }  // namespace engine

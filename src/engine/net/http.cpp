@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -42,6 +43,13 @@ struct HttpTransfer {
     int writeErrno = 0;
     bool decided = false;  // whether the first body bytes chose between file and memory
     bool toMemory = true;
+    // With custom headers, redirects are followed here, not by libcurl, so that the headers
+    // reach only the origin that was asked.
+    bool redirectsByHand = false;
+    long maxRedirects = 0;
+    long redirectsLeft = 0;
+    std::string origin;
+    std::string refused;  // why a redirect was not followed
 };
 
 }  // namespace detail
@@ -74,9 +82,13 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         return 0;  // aborts the transfer with a write error
     }
     if (!t.decided) {
-        t.decided = true;
         long status = 0;
         Curl()->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        if (t.redirectsByHand && status >= 300 && status < 400) {
+            t.received -= bytes;  // a redirect's own body is dropped
+            return bytes;
+        }
+        t.decided = true;
         t.toMemory = t.target.empty() || status >= 400;
     }
     if (t.toMemory) {
@@ -94,6 +106,31 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         left -= static_cast<size_t>(n);
     }
     return bytes;
+}
+
+// "scheme://host:port" of an absolute URL, the port filled in from the scheme; empty when the
+// URL cannot be read.
+std::string OriginOf(const CurlApi& curl, const char* url) {
+    CURLU* u = curl.url();
+    if (!u) return {};
+    std::string origin;
+    if (curl.url_set(u, CURLUPART_URL, url, CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl.url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl.url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl.url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            origin = std::string(scheme) + "://" + host + ":" + port;
+            for (char& c : origin)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        curl.free(scheme);
+        curl.free(host);
+        curl.free(port);
+    }
+    curl.url_cleanup(u);
+    return origin;
 }
 
 long Millis(double seconds) {
@@ -184,6 +221,7 @@ class HttpSystem : public WorldSystem {
                     auto it = active_.find(msg->easy_handle);
                     if (it == active_.end()) continue;
                     auto t = it->second;
+                    if (msg->data.result == CURLE_OK && FollowRedirect(*t)) continue;
                     active_.erase(it);
                     Complete(*t, msg->data.result);
                     finished.push_back(std::move(t));
@@ -221,8 +259,14 @@ class HttpSystem : public WorldSystem {
         curl_->easy_setopt(e, CURLOPT_HTTPGET, 1L);
         curl_->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_->easy_setopt(e, CURLOPT_MAXREDIRS, lim.maxRedirects);
+        t.redirectsByHand = t.headers != nullptr;
+        if (t.redirectsByHand) {
+            t.origin = OriginOf(*curl_, url->c_str());
+            t.maxRedirects = t.redirectsLeft = std::max(0L, lim.maxRedirects);
+        } else {
+            curl_->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+            curl_->easy_setopt(e, CURLOPT_MAXREDIRS, lim.maxRedirects);
+        }
         curl_->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(lim.connectTimeout));
         curl_->easy_setopt(e, CURLOPT_TIMEOUT_MS, Millis(lim.totalTimeout));
@@ -239,10 +283,43 @@ class HttpSystem : public WorldSystem {
         return {};
     }
 
+    // A redirect answer of a request followed by hand: a same-origin one starts the request again
+    // at its target (true). One to another origin, or past the limit, is refused: its reason is
+    // kept for Complete, so the custom headers never leave the origin.
+    bool FollowRedirect(HttpTransfer& t) {
+        if (!t.redirectsByHand) return false;
+        long status = 0;
+        curl_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        char* location = nullptr;
+        curl_->easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+        if (status < 300 || status >= 400 || !location) return false;
+        const std::string target = location;
+        const std::string origin = OriginOf(*curl_, target.c_str());
+        if (origin != t.origin) {
+            t.refused = "redirect to another origin refused (" +
+                        (origin.empty() ? std::string("an unreadable address") : origin) + ")";
+            return false;
+        }
+        if (t.redirectsLeft-- <= 0) {
+            t.refused = "Maximum (" + std::to_string(t.maxRedirects) + ") redirects followed";
+            return false;
+        }
+        curl_->multi_remove_handle(multi_, t.easy);
+        curl_->easy_setopt(t.easy, CURLOPT_URL, target.c_str());
+        t.received = 0;
+        t.response.body.clear();
+        if (curl_->multi_add_handle(multi_, t.easy) == CURLM_OK) return true;
+        t.refused = "cannot start the request";
+        return false;
+    }
+
     // Sorts a finished transfer into its result and settles the download file.
     void Complete(HttpTransfer& t, CURLcode code) {
         curl_->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.status);
-        if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+        if (!t.refused.empty()) {
+            Release(t, nullptr);
+            Finish(t, HttpResult::ConnectionError, std::move(t.refused));
+        } else if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
             Release(t, nullptr);
             Finish(t, HttpResult::DataProcessingError,
                    "the body is larger than " + std::to_string(t.maxBody) + " bytes");

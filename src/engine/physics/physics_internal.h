@@ -32,11 +32,16 @@ inline glm::quat ToGlm(const btQuaternion& q) {
 inline btTransform ToBt(const glm::vec3& p, const glm::quat& r) {
     return btTransform(ToBt(r), ToBt(p));
 }
+inline bool SameTransform(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis() == b.getBasis();
+}
 
 // Smallest mass and shape half size the simulation gets: zero would make a body static or a shape
 // degenerate, which the solver and the collision tests do not expect of a dynamic thing.
 constexpr float kMinMass = 1e-4f;
 constexpr float kMinShapeExtent = 1e-4f;
+// Directions shorter than this have none: a joint axis falls back to x, a query hits nothing.
+constexpr float kMinDirectionLength = 1e-6f;
 
 // The shape a collider was built with, to tell whether re-entering the world needs a new one.
 struct ShapeKey {

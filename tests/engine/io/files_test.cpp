@@ -1,6 +1,7 @@
 #include "engine/io/files.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -73,6 +74,35 @@ TEST_F(FilesTest, CrashBeforeRenameKeepsTheOldFileWhole) {
     EXPECT_EQ(CountTempFiles(dataDir), 1) << "the crash left its temp file, not a half target";
     ASSERT_TRUE(Files::WriteText(path, "next"));
     EXPECT_EQ(Files::ReadText(path), "next");
+}
+
+// The first write of a file removes its own temp files that a killed run left, and nothing else
+// in the folder: not a user's file that only looks like a temp file, nor another file's.
+TEST_F(FilesTest, StaleTempCleanUpTouchesOnlyTheWrittenFilesOwnTemps) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {"save.json.tmp-Ab12Cd", true},               // an older build's temp file
+        {"save.json.tmp-" + dead + "-Zz99yy", true},  // its writer is gone
+        {"save.json.tmp-1-Zz99yy", false},            // its writer still runs (pid 1)
+        {"save.json.tmp-backups", false},             // not six characters
+        {"save.json.tmp-" + dead + "-abcdefg", false},
+        {"notes.tmp-backup", false},
+        {"notes.tmp-Ab12Cd", false},  // not a file the game wrote
+        {"photo.jpg.tmp-" + dead + "-abcdef", false},
+        {"xsave.json.tmp-Ab12Cd", false},
+        {"save.json.part-Ab12Cd", false},
+    };
+    for (const auto& c : cases) ASSERT_TRUE(Files::WriteText((dataDir / c.name).string(), "x"));
+    ASSERT_TRUE(Files::WriteText(Files::PersistentPath("save.json"), "saved"));
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(dataDir / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Files: removed 2 temp files left in"));
 }
 
 TEST_F(FilesTest, AppendAddsWholeLinesAndATornLastLineNeverJoinsAGoodOne) {

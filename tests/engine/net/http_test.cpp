@@ -24,9 +24,18 @@ using engine::HttpResult;
 // A cpp-httplib server on a free loopback port, on its own thread for the test's length.
 class LoopbackServer {
   public:
-    LoopbackServer() {
+    explicit LoopbackServer(const std::string& host = "127.0.0.1") : host_(host) {
         using httplib::Request;
         using httplib::Response;
+        server_.set_pre_routing_handler([this](const Request& req, Response&) {
+            ++requests_;
+            if (req.has_header("X-Token")) ++withToken_;
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+        server_.Get("/redirect", [](const Request& req, Response& res) {
+            res.set_redirect(req.get_param_value("to"));
+        });
+        server_.Get("/loop", [](const Request&, Response& res) { res.set_redirect("/loop"); });
         server_.Get("/hello",
                     [](const Request&, Response& res) { res.set_content("Hello", "text/plain"); });
         server_.Get("/missing", [](const Request&, Response& res) {
@@ -86,7 +95,7 @@ class LoopbackServer {
         });
         // One request per connection, so stopping never waits on an idle kept-alive one.
         server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
+        port_ = server_.bind_to_any_port(host_);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -96,8 +105,11 @@ class LoopbackServer {
         thread_.join();
     }
     std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+        return "http://" + host_ + ":" + std::to_string(port_) + path;
     }
+    int port() const { return port_; }
+    int Requests() const { return requests_; }
+    int WithToken() const { return withToken_; }
     static std::string FileBody() {
         std::string s;
         for (int i = 0; i < 100000; ++i) s += static_cast<char>('a' + i % 26);
@@ -111,9 +123,12 @@ class LoopbackServer {
         while (!stopping_ && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    std::string host_;
     httplib::Server server_;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
+    std::atomic<int> requests_{0};
+    std::atomic<int> withToken_{0};
     int port_ = 0;
 };
 
@@ -236,6 +251,54 @@ TEST_F(HttpTest, QueryValuesAreFormEscapedAndHeadersSent) {
     EXPECT_EQ(h.body, "secret 42");
     EXPECT_EQ(Http::FormEscape(""), "");
     EXPECT_EQ(Http::FormEscape("%20"), "%2520");
+}
+
+TEST_F(HttpTest, CustomHeadersGoOnlyToTheOriginAsked) {
+    const auto redirect = [&](const std::string& to) {
+        return server.Url("/redirect?to=" + Http::FormEscape(to));
+    };
+    const auto signed_ = [](std::string url) {
+        return HttpGet(std::move(url)).Header("X-Token", "secret");
+    };
+    // Same origin, relative or absolute (and spelled with another case and the default port
+    // nowhere): followed with the header.
+    for (const std::string& url :
+         {redirect("/header"), redirect(server.Url("/header")),
+          redirect("HTTP://127.0.0.1:" + std::to_string(server.port()) + "/header")}) {
+        HttpResponse r = Run(signed_(url));
+        EXPECT_EQ(r.result, HttpResult::Success) << url << " " << r.error;
+        EXPECT_EQ(r.body, "secret") << url;
+    }
+    const std::string download = engine::Files::PersistentPath("signed.bin");
+    HttpResponse file = Run(signed_(redirect("/file")).ToFile(download));
+    ASSERT_EQ(file.result, HttpResult::Success) << file.error;
+    EXPECT_EQ(engine::Files::ReadText(download), LoopbackServer::FileBody());
+
+    // Another port, another host of the same machine, another host name, another scheme.
+    LoopbackServer otherPort;
+    LoopbackServer otherHost("127.0.0.2");
+    const std::string port = std::to_string(otherPort.port());
+    for (const std::string& to :
+         {otherPort.Url("/header"), otherHost.Url("/steal"), "http://localhost:" + port + "/x",
+          "https://127.0.0.1:" + std::to_string(server.port()) + "/header"}) {
+        HttpResponse r = Run(signed_(redirect(to)));
+        EXPECT_EQ(r.result, HttpResult::ConnectionError) << to;
+        EXPECT_NE(r.error.find("redirect to another origin refused"), std::string::npos)
+            << to << ": " << r.error;
+        EXPECT_TRUE(r.body.empty());
+    }
+    EXPECT_EQ(otherPort.Requests() + otherHost.Requests(), 0);
+
+    // A same-origin loop stops at the limit.
+    HttpResponse loop = Run(signed_(server.Url("/loop")).Limits({.maxRedirects = 3}));
+    EXPECT_EQ(loop.result, HttpResult::ConnectionError);
+    EXPECT_NE(loop.error.find("Maximum (3) redirects"), std::string::npos) << loop.error;
+
+    // Without custom headers a redirect elsewhere is still followed.
+    HttpResponse plain = Run(HttpGet(redirect(otherPort.Url("/hello"))));
+    EXPECT_EQ(plain.result, HttpResult::Success) << plain.error;
+    EXPECT_EQ(plain.body, "Hello");
+    EXPECT_EQ(otherPort.WithToken(), 0);
 }
 
 TEST_F(HttpTest, TimeoutsAndTheBodyCapEndRequests) {

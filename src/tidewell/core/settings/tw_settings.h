@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/resources.h"
 #include "engine/io/json_record.h"
 #include "shared/shared_base_classes.h"
 #include "tidewell/base/tw_base_classes.h"
