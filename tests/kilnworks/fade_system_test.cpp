@@ -108,7 +108,9 @@ TEST_F(FadeSystemTest, WithFadesOffOrOfNoLengthScenesChangeAtOnceAndTheCoverStay
         EnterScene("ScreenA");
         FadeSystem* f = MakeInitializedFade();
         // The start-up fade-in runs with the switch off; with no length there is none.
-        if (!off) EXPECT_TRUE(Passing(Cover(f)));
+        if (!off) {
+            EXPECT_TRUE(Passing(Cover(f)));
+        }
         RunUntil([&] { return Passing(Cover(f)); });
         EXPECT_FLOAT_EQ(Cover(f).alpha, 0.0f);
 

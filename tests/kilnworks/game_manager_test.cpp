@@ -220,7 +220,9 @@ TEST_F(GameManagerTest, ObjectiveCompleteCountsDownAndChecksEveryTime) {
         EXPECT_EQ(gm().Objectives, c.after);
         EXPECT_EQ(Checks() - checks, c.checked ? 1 : 0);
         EXPECT_EQ(gc->LevelEnded(), c.ended);
-        if (c.checked && !c.ended) EXPECT_EQ(gc->RemainingObjectives, c.after);
+        if (c.checked && !c.ended) {
+            EXPECT_EQ(gc->RemainingObjectives, c.after);
+        }
     }
 }
 
