@@ -53,12 +53,17 @@ class AdKitCheck : public engine::Component {
 
   private:
     void OnAdEvent(AdType type, AdEventType event, AdMessage message) {
+        // The start-up app-open's close starts the kit's gap too.
+        if (type == AdType::AppOpen && event == AdEventType::AdClosed)
+            lastClose_ = engine::Time::realtimeSinceStartupAsDouble();
         if (!current_) return;
         // A primary interstitial may be served by the secondary.
         const bool mine = type == current_->type || (current_->type == AdType::Interstitial &&
                                                      type == AdType::InterstitialSecondary);
         if (!mine) return;
         if (event == AdEventType::AdShown) shown_ = true;
+        if (event == AdEventType::AdClosed && !StaysOnScreen(current_->type))
+            lastClose_ = engine::Time::realtimeSinceStartupAsDouble();
         if (event == AdEventType::AdRewarded) rewarded_ = true;
         const bool ends = event == AdEventType::AdClosed || event == AdEventType::AdFailedToShow ||
                           (event == AdEventType::AdShown && StaysOnScreen(current_->type));
@@ -71,8 +76,11 @@ class AdKitCheck : public engine::Component {
 
     engine::Routine Run() {
         ZelvikGames::Kilnworks::GameManager::Instance();
+        // The store's whole record, its ad configs included, as the backend serves it.
         auto project = std::make_shared<ZelvikGames::Shared::Project>();
-        if (auto text = engine::Resources::LoadText(kSampleProjectAsset))
+        const std::string record = std::string(kSampleProjectAsset) + "_" +
+                                   ZelvikGames::Shared::ToString(TWSettings::Platform());
+        if (auto text = engine::Resources::LoadText(record))
             engine::Json::ReadBackend(*text, *project);
         TWSettings::SetProjectData(project);
         Tidewell* kit = Tidewell::Instance();
@@ -86,6 +94,12 @@ class AdKitCheck : public engine::Component {
                    engine::Time::unscaledTime() > startBy;
         });
         for (const Step& step : kSteps) {
+            // The kit shows no full-screen ad within its gap after the last one closed.
+            if (!StaysOnScreen(step.type) && step.type != AdType::RewardedVideo) {
+                const double due = lastClose_ + TWSettings::GetFullScreenAdGap() + 0.1;
+                co_await engine::WaitUntil(
+                    [due] { return engine::Time::realtimeSinceStartupAsDouble() >= due; });
+            }
             current_ = step;
             outcome_.reset();
             shown_ = rewarded_ = false;
@@ -124,6 +138,7 @@ class AdKitCheck : public engine::Component {
     bool shown_ = false;
     bool rewarded_ = false;
     std::string message_;
+    double lastClose_ = -1e9;
 };
 
 }  // namespace

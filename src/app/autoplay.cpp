@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "app/refused_course.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
+#include "engine/native/ad_surface.h"
 #include "engine/ui/ui.h"
 #include "kilnworks/game_manager.h"
 #include "kilnworks/klw_game_controller.h"
@@ -18,7 +20,9 @@
 #include "kilnworks/save_data.h"
 #include "race/autopilot.h"
 #include "race/player.h"
+#include "race/player_reviver.h"
 #include "race/the_game_manager.h"
+#include "race/timer.h"
 
 namespace app {
 using namespace engine;
@@ -28,6 +32,13 @@ using ZelvikGames::Kilnworks::KLW_SaveSystem;
 using ZelvikGames::Kilnworks::SaveData;
 
 namespace {
+// What the stand-ins' full-screen ads did on screen since the world began.
+void NoteFullScreenAds(RaceResult& r) {
+    const AdSurface& surface = AdSurface::current();
+    r.fullScreenAds = surface.panelsShown();
+    r.maxFullScreenAdsAtOnce = surface.mostPanelsAtOnce();
+}
+
 // Frames allowed for the race to come up, from the splash and its faded scene changes.
 constexpr int kSceneFrames = 1200;
 
@@ -95,6 +106,46 @@ void Tap(World& world, Button& button) {
     world.Tick();
 }
 
+// The race countdown as the screen shows it ("MM:SS"), in seconds; -1 without one.
+int ShownCountdown(const Handle<TheGameManager>& manager) {
+    const Transform* t = manager ? manager->Timer.Get() : nullptr;
+    const ::Timer* timer = t ? t->gameObject().GetComponent<::Timer>() : nullptr;
+    const Text* text = timer ? timer->timerText.Get() : nullptr;
+    int minutes = 0;
+    int seconds = 0;
+    if (!text || std::sscanf(text->text.c_str(), "%d:%d", &minutes, &seconds) != 2) return -1;
+    return minutes * 60 + seconds;
+}
+
+// What the player sees of the race's holds, frame by frame: how far the countdown went down
+// while the briefing, the pause screen, the revive offer or a full-screen ad stayed up.
+struct HoldWatch {
+    Handle<KLW_GameController> controller;
+    Handle<TheGameManager> manager;
+    Handle<Player> racer;
+    int seconds = 0;
+    bool held = false;
+    int clock = -1;
+
+    bool Held() const {
+        if (!AdSurface::current().panels().empty()) return true;
+        if (const KLW_GameController* gc = controller.Get())
+            if (Shown(gc->Interface.LevelBrief) || Shown(gc->Interface.PauseScreen)) return true;
+        Player* p = racer.Get();
+        const PlayerReviver* reviver = p ? p->GetComponent<PlayerReviver>() : nullptr;
+        return reviver && Shown(reviver->revivePanel);
+    }
+    void Before() {
+        held = Held();
+        clock = ShownCountdown(manager);
+    }
+    void After() {
+        if (!held || !Held()) return;
+        const int now = ShownCountdown(manager);
+        if (clock >= 0 && now >= 0 && now < clock) seconds += clock - now;
+    }
+};
+
 // The buttons pressed on each screen before the race, in order.
 std::vector<std::string> StepsOf(const std::string& scene) {
     if (scene == ToString(Scenes::MainMenu)) return {kPlayButton, kRaceModeButton};
@@ -153,7 +204,10 @@ std::string RaceResult::ToJson() const {
     j["won"] = won;
     j["rewards"] = rewards;
     j["saved"] = saved;
+    j["clockUnderHold"] = clockUnderHold;
     j["screens"] = screens;
+    j["fullScreenAds"] = fullScreenAds;
+    j["maxFullScreenAdsAtOnce"] = maxFullScreenAdsAtOnce;
     return j.dump();
 }
 
@@ -195,8 +249,11 @@ RaceResult FlyRace(World& world, double limitSeconds) {
     auto lost = [] {
         return GameManager::Instance().CurrentGameState == GameManager::GameState::GameLoose;
     };
+    HoldWatch watch(controller, manager, racer);
     while (!over() && racer && !racer->HasFinished() && !lost()) {
+        watch.Before();
         world.Tick();
+        watch.After();
         if (!racer) break;
         if (racer->isDead && !wasDead) ++r.crashes;
         if (!racer->isDead && wasDead) ++r.revives;
@@ -230,6 +287,8 @@ RaceResult FlyRace(World& world, double limitSeconds) {
     }
     r.checkpoints = manager->CurrentCheckpoint + (r.finished ? 1 : 0);
     r.saved = KLW_SaveSystem::LastSaveSucceeded();
+    r.clockUnderHold = watch.seconds;
+    NoteFullScreenAds(r);
     return r;
 }
 
@@ -281,6 +340,7 @@ RaceResult PlayGame(World& world, double limitSeconds, bool takeEndPanel) {
     }
     r.screens = log.screens;
     r.simulatedSeconds = Time::unscaledTime() - start;
+    NoteFullScreenAds(r);
     return r;
 }
 

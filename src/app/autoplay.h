@@ -26,6 +26,9 @@ struct RaceResult {
     bool ended = false;
     // The save file holds the race's outcome: the last save the game made succeeded.
     bool saved = false;
+    // Seconds the race countdown on screen went down by while the briefing, the pause screen,
+    // the revive offer or a full-screen ad was on screen (before and after the frame).
+    int clockUnderHold = 0;
     double simulatedSeconds = 0;  // game time the run took
     // The scene came up with its course refused instead of a race: which course, and why.
     bool courseRefused = false;
@@ -33,9 +36,13 @@ struct RaceResult {
     std::vector<std::string> courseProblems;
     // The scenes the whole game passed, in order (empty for a race flown on its own).
     std::vector<std::string> screens;
+    // Full-screen ads the stand-ins put on screen during the run, and the most up at one moment.
+    int fullScreenAds = 0;
+    int maxFullScreenAdsAtOnce = 0;
 
     // One line: {"place":..,"time":..,"coins":..,"checkpoints":..,"crashes":..,"revives":..,
-    // "finished":..,"won":..,"rewards":[..],"saved":..,"screens":[..]}
+    // "finished":..,"won":..,"rewards":[..],"saved":..,"clockUnderHold":..,"screens":[..],
+    // "fullScreenAds":..,"maxFullScreenAdsAtOnce":..}
     std::string ToJson() const;
 };
 

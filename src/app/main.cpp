@@ -311,7 +311,8 @@ int RunHeadless(const Options& o) {
         if (result.courseRefused) {
             std::fprintf(stderr, "skyrunner: the course '%s' was refused, so there is no race:\n",
                          result.course.c_str());
-            for (const auto& p : result.courseProblems) std::fprintf(stderr, "  - %s\n", p.c_str());
+            for (const auto& p : result.courseProblems)
+                std::fprintf(stderr, "  - %s\n", engine::Log::Clean(p).c_str());
             return kExitCourseRefused;
         }
         std::printf("%s\n", result.ToJson().c_str());

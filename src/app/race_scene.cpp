@@ -628,7 +628,14 @@ GameObject* Dialog(const std::string& name, Transform* ui, glm::vec2 anchor, glm
     return Panel(name, ui, anchor, pos, size, kDialogColor);
 }
 
-// The pause button and the kit's pause screen: the one pause of the race.
+// The pause button, under the revive offer and the end panels, which cover it.
+void BuildPauseButton(Transform* ui, KLW_GameController* gc) {
+    KitButton("Pause Button", ui, {1, 1}, {-40, -130}, {160, 90}, "II", gc,
+              &KLW_GameController::PauseGame);
+}
+
+// The kit's pause screen, the one pause of the race: over the briefing, so that a pause taken
+// there has its Resume in reach and gives the briefing back.
 void BuildPauseScreen(Transform* ui, KLW_GameController* gc, Records::GamePlayUI& kit) {
     GameObject* pause = Dialog("Pause Screen", ui, {0.5f, 0.5f}, {0, 0}, {760, 600});
     Transform* p = &pause->transform();
@@ -643,8 +650,6 @@ void BuildPauseScreen(Transform* ui, KLW_GameController* gc, Records::GamePlayUI
     KitButton("Menu Button", p, {0.5f, 1}, {0, -480}, size, "Menu", gc,
               &KLW_GameController::LoadPreviousLevel);
     kit.PauseScreen = pause;
-    KitButton("Pause Button", ui, {1, 1}, {-40, -130}, {160, 90}, "II", gc,
-              &KLW_GameController::PauseGame);
 }
 
 void BuildBriefing(Transform* ui, KLW_GameController* gc, Records::GamePlayUI& kit) {
@@ -922,10 +927,11 @@ void BuildRaceScene(const CourseData& course) {
     BuildKitHud(ui, kit);
     BuildInfo(ui);
     BuildAdInterval(ui);
-    BuildPauseScreen(ui, gc, kit);
+    BuildPauseButton(ui, gc);
     BuildRevive(ui, p.player.root);
     BuildEndPanels(ui, gc, kit);
     BuildBriefing(ui, gc, kit);
+    BuildPauseScreen(ui, gc, kit);
     p.timer = BuildTimer(course, p.hud.timer);
     AddFlight(p.player, course, follow, controls);
     BuildRaceManager(course, p);

@@ -34,6 +34,8 @@ using ZelvikInteractive::Kilnworks::Generic::SoundType;
 namespace {
 
 constexpr const char* kLevelTimer = "LevelTimer";
+// The briefing and the pause screen hold play still: the countdown and the racers stand.
+constexpr float kHeldScale = 0.0f;
 
 void Show(const Handle<GameObject>& go, bool on) {
     if (go) go->SetActive(on);
@@ -96,8 +98,6 @@ void KLW_GameController::Awake() {
     GameManager& gm = GameManager::Instance();
     gm.OnGameInitialized.Add(this, &KLW_GameController::SetUp);
     setUpSubscribed_ = true;
-    // A full-screen ad's close restores time scale 1; a paused game must stay paused.
-    TidewellEvents::OnAdEvent.Add(this, &KLW_GameController::OnAnyAdEvent);
     gm.InitializeGame();
 }
 
@@ -105,7 +105,7 @@ void KLW_GameController::OnDestroy() {
     if (setUpSubscribed_)
         GameManager::Instance().OnGameInitialized.Remove(this, &KLW_GameController::SetUp);
     setUpSubscribed_ = false;
-    TidewellEvents::OnAdEvent.Remove(this, &KLW_GameController::OnAnyAdEvent);
+    ReleaseHolds();
     if (settingsHandlerAdded_)
         KLW_GameSettings::OnGameSettingsClosed.Remove(this, &KLW_GameController::OnSettingsClosed);
     settingsHandlerAdded_ = false;
@@ -272,6 +272,7 @@ void KLW_GameController::ActivateSurvival() {
         SetText(Interface.BriefingText, SurvivalLevel.LevelBrief);
         Show(Interface.LevelBrief, true);
         Time::SetTimeScale(KLWSettings::GetPauseTimeScale());
+        Time::SetHold(TimeHold::Briefing, kHeldScale);
         GameManager::Instance().CurrentGameState = GameState::GamePaused;
     }
 }
@@ -335,6 +336,7 @@ void KLW_GameController::ShowNextObjective() {
         SetText(Interface.BriefingText, level->LevelBrief);
         Show(Interface.LevelBrief, true);
         Time::SetTimeScale(KLWSettings::GetPauseTimeScale());
+        Time::SetHold(TimeHold::Briefing, kHeldScale);
         GameManager::Instance().CurrentGameState = GameState::GamePaused;
     }
 }
@@ -393,33 +395,62 @@ void KLW_GameController::ButtonSound() {
 }
 
 void KLW_GameController::PauseGame() {
+    // Over an end panel there is nothing left to pause; a second tap changes nothing.
+    if (GameManager::Instance().LevelEnded() || Time::IsHeld(TimeHold::PauseScreen)) return;
     ButtonSound();
     ShowAd(AdType::Interstitial, PlacementNames::PauseScreen);
     ShowAd(AdType::MediumRectangle, PlacementNames::MediumRectangle);
     WithTidewell([](::Tidewell& tw) { tw.PauseAdBreak(); });
     GameManager::Instance().CurrentGameState = GameState::GamePaused;
     Show(Interface.PauseScreen, true);
-    if (KLW_SFXController* sfx = Sound()) sfx->PauseMusicLoop();
+    PauseMusic();
     Time::SetTimeScale(KLWSettings::GetPauseTimeScale());
+    Time::SetHold(TimeHold::PauseScreen, kHeldScale);
 }
 
 void KLW_GameController::ResumeGame() {
     Time::SetTimeScale(KLWSettings::GetDefaultTimeScale());
+    Time::ReleaseHold(TimeHold::PauseScreen);
     ButtonSound();
     WithTidewell([](::Tidewell& tw) {
         tw.HideAd(AdType::MediumRectangle);
         tw.ResumeAdBreak();
     });
-    GameManager::Instance().CurrentGameState = GameState::GameResumed;
-    if (KLW_SFXController* sfx = Sound()) sfx->ResumMusicLoop();
+    ResumeIfNothingHolds();
     Show(Interface.PauseScreen, false);
 }
 
 void KLW_GameController::HideLevelBrief() {
     Time::SetTimeScale(KLWSettings::GetDefaultTimeScale());
+    Time::ReleaseHold(TimeHold::Briefing);
     ButtonSound();
-    GameManager::Instance().CurrentGameState = GameState::GameResumed;
+    ResumeIfNothingHolds();
     Show(Interface.LevelBrief, false);
+}
+
+void KLW_GameController::PauseMusic() {
+    if (KLW_SFXController* sfx = Sound()) sfx->PauseMusicLoop();
+    musicPaused_ = true;
+}
+
+void KLW_GameController::ResumeIfNothingHolds() {
+    // A decided level stays decided, and a briefing or pause screen still up keeps play held.
+    GameManager& gm = GameManager::Instance();
+    if (gm.LevelEnded()) return;
+    if (Time::IsHeld(TimeHold::PauseScreen) || Time::IsHeld(TimeHold::Briefing)) {
+        gm.CurrentGameState = GameState::GamePaused;
+        return;
+    }
+    gm.CurrentGameState = GameState::GameResumed;
+    if (!musicPaused_) return;
+    musicPaused_ = false;
+    if (KLW_SFXController* sfx = Sound()) sfx->ResumMusicLoop();
+}
+
+void KLW_GameController::ReleaseHolds() {
+    if (!World::HasCurrent()) return;
+    Time::ReleaseHold(TimeHold::PauseScreen);
+    Time::ReleaseHold(TimeHold::Briefing);
 }
 
 void KLW_GameController::OpenSettings() {
@@ -429,7 +460,7 @@ void KLW_GameController::OpenSettings() {
             "KLW_GameSettings is not present in the scene or it is disabled: OpenSettings()");
         return;
     }
-    if (KLW_SFXController* sfx = Sound()) sfx->PauseMusicLoop();
+    PauseMusic();
     GameManager::Instance().CurrentGameState = GameState::GamePaused;
     // Once per controller: every close resumes the music once.
     if (!settingsHandlerAdded_) {
@@ -440,14 +471,7 @@ void KLW_GameController::OpenSettings() {
 }
 
 void KLW_GameController::OnSettingsClosed() {
-    if (KLW_SFXController* sfx = Sound()) sfx->ResumMusicLoop();
-    GameManager::Instance().CurrentGameState = GameState::GameResumed;
-}
-
-void KLW_GameController::OnAnyAdEvent(AdType, AdEventType event, AdMessage) {
-    if (event != AdEventType::AdClosed && event != AdEventType::AdFailedToShow) return;
-    if (GameManager::Instance().CurrentGameState == GameState::GamePaused)
-        Time::SetTimeScale(KLWSettings::GetPauseTimeScale());
+    ResumeIfNothingHolds();
 }
 
 // --- level end --------------------------------------------------------------------------------
@@ -602,6 +626,7 @@ bool KLW_GameController::BeginSceneChange() {
     if (StartLoadNextScene) return false;
     StopAllCoroutines();
     Time::SetTimeScale(KLWSettings::GetDefaultTimeScale());
+    ReleaseHolds();
     ButtonSound();
     StartLoadNextScene = true;
     return true;

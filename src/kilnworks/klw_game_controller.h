@@ -101,9 +101,13 @@ class KLW_GameController : public engine::Component {
     // Starts a scene change by the loading screen or straight; false once one has begun.
     bool BeginSceneChange();
     void GoTo(Scenes scene);
-    void OnAnyAdEvent(ZelvikGames::Tidewell::AdType type, ZelvikGames::Tidewell::AdEventType event,
-                      ZelvikGames::Tidewell::AdMessage message);
     void OnSettingsClosed();
+    // Back to GameResumed, with the music the pause or the settings panel stopped, unless the
+    // level is decided or another screen still holds play.
+    void ResumeIfNothingHolds();
+    void PauseMusic();
+    // Ends the holds this controller owns (pause screen, briefing).
+    void ReleaseHolds();
 
     // The level in play (the survival level in survival mode), or null when it does not exist.
     LevelData* LevelInPlay();
@@ -129,6 +133,7 @@ class KLW_GameController : public engine::Component {
     bool levelChosen_{};
     // The first verdict ends the level; later checks change nothing.
     bool levelEnded_{};
+    bool musicPaused_{};  // by the pause or the settings panel, until play resumes
     bool setUpSubscribed_{};
     bool settingsHandlerAdded_{};
 };

@@ -80,14 +80,24 @@ void KLW_GameSettings::SetInvertAxis() {
     if (GameObject* tick = InvertAxisTick.Get()) tick->SetActive(data->InvertAxis);
 }
 
+void KLW_GameSettings::OnDestroy() {
+    if (holdsTime_ && World::HasCurrent()) Time::ReleaseHold(TimeHold::SettingsPanel);
+}
+
 void KLW_GameSettings::OpenSettings(bool StopTime) {
     if (GameObject* panel = SettingsPanel.Get()) panel->SetActive(true);
     ButtonPressed();
-    if (StopTime) Time::SetTimeScale(KLWSettings::GetPauseTimeScale());
+    if (StopTime) {
+        Time::SetTimeScale(KLWSettings::GetPauseTimeScale());
+        Time::SetHold(TimeHold::SettingsPanel, KLWSettings::GetPauseTimeScale());
+        holdsTime_ = true;
+    }
 }
 
 void KLW_GameSettings::CloseSettings() {
     Time::SetTimeScale(KLWSettings::GetDefaultTimeScale());
+    Time::ReleaseHold(TimeHold::SettingsPanel);
+    holdsTime_ = false;
     OnGameSettingsClosed.Invoke();
     ButtonPressed();
     if (GameObject* panel = SettingsPanel.Get()) panel->SetActive(false);

@@ -24,6 +24,7 @@ class KLW_GameSettings : public engine::Component {
     static inline engine::Event<> OnGameSettingsClosed;
 
     void Awake() override;
+    void OnDestroy() override;
 
     // The stored values onto the controls, into the mixer and the quality level.
     void Initialize();
@@ -40,6 +41,7 @@ class KLW_GameSettings : public engine::Component {
     void DiscardSettings();
 
   private:
+    bool holdsTime_ = false;  // opened with StopTime and not closed since
     void LoadStoredValues();
     void ButtonPressed();
 

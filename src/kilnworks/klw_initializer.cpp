@@ -81,17 +81,38 @@ const nlohmann::json* Member(const nlohmann::json& object, std::string_view name
     return nullptr;
 }
 
-// A project record is an object whose four members, where present, are an object and three
-// lists. Anything else is a failed attempt.
-bool IsProjectShape(const nlohmann::json& j) {
-    if (!j.is_object()) return false;
+// Why a body is no project record, in words that never quote it; empty when it is one. A
+// project record is an object whose four members, where present, are an object and three lists.
+std::string WhyNotAProject(const std::string& body, const nlohmann::json& j) {
+    if (body.empty()) return "the body is empty";
+    if (j.is_discarded()) return "the body is not JSON";
+    if (!j.is_object())
+        return std::string("the body is ") + engine::json_detail::KindName(j) + ", not an object";
     const nlohmann::json* config = Member(j, "ProjectConfig");
-    if (config && !config->is_null() && !config->is_object()) return false;
+    if (config && !config->is_null() && !config->is_object())
+        return std::string("its ProjectConfig is ") + engine::json_detail::KindName(*config) +
+               ", not an object";
     for (const char* list : {"AdPlacements", "AdConfigs", "CampaignsData"}) {
         const nlohmann::json* m = Member(j, list);
-        if (m && !m->is_null() && !m->is_array()) return false;
+        if (m && !m->is_null() && !m->is_array())
+            return std::string("its ") + list + " is " + engine::json_detail::KindName(*m) +
+                   ", not a list";
     }
-    return true;
+    return {};
+}
+
+// A signature that can go in a request header: at most this long, no NUL or line break.
+constexpr size_t kMaxSignatureBytes = 4096;
+
+std::string WhyNotASignature(const std::string& signature) {
+    if (signature.size() > kMaxSignatureBytes)
+        return "it is " + std::to_string(signature.size()) + " bytes long, at most " +
+               std::to_string(kMaxSignatureBytes);
+    for (const char c : signature)
+        if (c == '\0' || c == '\r' || c == '\n' ||
+            (static_cast<unsigned char>(c) < 0x20 && c != '\t'))
+            return "it holds a control character (such as NUL or a line break)";
+    return {};
 }
 
 }  // namespace
@@ -121,12 +142,23 @@ engine::Routine KLW_Initializer::GetProjectData(float delay) {
         Log("Project Id hasn't been assigned. Please sync this project !", MessageTypes::Error);
         co_return;
     }
+    const std::string signature = KLWSettings::GetSignature().value_or("");
+    if (const std::string why = WhyNotASignature(signature); !why.empty()) {
+        // Asking again would only be refused again: the kit starts as after a failed fetch.
+        Log("The signature in the kit settings is refused (" + why +
+                "); the project record is not requested",
+            MessageTypes::Error);
+        EnsureAppOpenSubscriptions();
+        if (::Tidewell* tidewell = ::Tidewell::Instance())
+            tidewell->Initialize(project.ProjectConfig, project.AdConfigs, project.CampaignsData);
+        co_return;
+    }
     const std::string platform = Shared::ToString(KLWSettings::GetPlatform());
     engine::HttpGet get(ProjectUrl());
     get.Query("pid", std::to_string(projectId))
         .Query("platform", platform)
         .Query("version", engine::Application::version())
-        .Header("signature", KLWSettings::GetSignature().value_or(""))
+        .Header("signature", signature)
         .Limits(RequestLimits);
     engine::HttpResponse response;
     {
@@ -134,8 +166,8 @@ engine::Routine KLW_Initializer::GetProjectData(float delay) {
         response = co_await request;
     }  // the request is released here, whatever its outcome
 
-    const bool applied =
-        response.result == engine::HttpResult::Success && ApplyProject(response.body);
+    const bool applied = response.result == engine::HttpResult::Success &&
+                         ApplyProject(response.body, response.status);
     if (!applied) {
         if (response.result != engine::HttpResult::Success) LogFailure(response);
         StartCoroutine(GetProjectData(kRetryDelay));
@@ -146,12 +178,18 @@ engine::Routine KLW_Initializer::GetProjectData(float delay) {
         tidewell->Initialize(project.ProjectConfig, project.AdConfigs, project.CampaignsData);
 }
 
-bool KLW_Initializer::ApplyProject(const std::string& body) {
+bool KLW_Initializer::ApplyProject(const std::string& body, long status) {
     const nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
     Project fetched;
     // The body is never logged: it carries the project's ids and keys.
-    if (j.is_discarded() || !IsProjectShape(j) || !engine::Json::ReadBackendTree(j, fetched)) {
-        Log("Failed to parse project record", MessageTypes::Error);
+    std::string why = WhyNotAProject(body, j);
+    if (why.empty()) {
+        if (const engine::JsonResult r = engine::Json::ReadBackendTree(j, fetched); !r)
+            why = "the body is not a record";
+    }
+    if (!why.empty()) {
+        Log("Failed to parse project record (status " + std::to_string(status) + "): " + why,
+            MessageTypes::Error);
         return false;
     }
     if (const nlohmann::json* list = Member(j, "AdPlacements"); list && list->is_array()) {

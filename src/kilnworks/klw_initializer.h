@@ -59,7 +59,7 @@ class KLW_Initializer : public SingletonPersistent<KLW_Initializer> {
 
   private:
     // Reads and applies a success body; false (and nothing applied) when it is no project record.
-    bool ApplyProject(const std::string& body);
+    bool ApplyProject(const std::string& body, long status);
     void LogFailure(const engine::HttpResponse& response);
     void EnsureAppOpenSubscriptions();
     void RemoveAppOpenSubscriptions();

@@ -93,18 +93,28 @@ void KLW_StoreManager::Initialize() {
     isInitialized = true;
 }
 
+void KLW_StoreManager::OnDestroy() {
+    if (holdsTime_ && World::HasCurrent()) Time::ReleaseHold(TimeHold::StorePanel);
+}
+
 void KLW_StoreManager::OpenStore(bool StopTime) {
     if (!isInitialized) Initialize();
     UpdateCurrency();
     if (GameObject* panel = StorePanel.Get()) panel->SetActive(true);
     ButtonPressed();
-    if (StopTime) Time::SetTimeScale(KLWSettings::GetPauseTimeScale());
+    if (StopTime) {
+        Time::SetTimeScale(KLWSettings::GetPauseTimeScale());
+        Time::SetHold(TimeHold::StorePanel, KLWSettings::GetPauseTimeScale());
+        holdsTime_ = true;
+    }
 }
 
 void KLW_StoreManager::CloseStore() {
     UpdateCurrency();
     if (GameObject* panel = StorePanel.Get()) panel->SetActive(false);
     Time::SetTimeScale(KLWSettings::GetDefaultTimeScale());
+    Time::ReleaseHold(TimeHold::StorePanel);
+    holdsTime_ = false;
     ButtonPressed();
 }
 

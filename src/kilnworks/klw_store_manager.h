@@ -67,6 +67,7 @@ class KLW_StoreManager : public engine::Component {
 
     // Keeps the first store of the run; a later copy destroys its whole object at once.
     void Awake() override;
+    void OnDestroy() override;
 
     void Initialize();
     void OpenStore(bool StopTime);
@@ -82,6 +83,7 @@ class KLW_StoreManager : public engine::Component {
     void UpdateCurrency();
 
   private:
+    bool holdsTime_ = false;  // opened with StopTime and not closed since
     void ButtonPressed();
     void ShowItemPurchasePrompt(const std::string& itemName, const std::string& itemPrice,
                                 CurrencyTypes currency, int32_t id);

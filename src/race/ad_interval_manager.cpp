@@ -30,16 +30,23 @@ bool AdIntervalManager::Held() const {
     using GameState = GameManager::GameState;
     if (isAdShowing || isTesting) return true;
     const GameManager& gm = GameManager::Instance();
-    if (gm.CurrentGameState == GameState::GamePaused || gm.LevelEnded()) return true;
-    // The player's finish ends the race before the kit hears of a won level.
+    return gm.CurrentGameState == GameState::GamePaused || RacerOut();
+}
+
+bool AdIntervalManager::RacerOut() const {
+    if (GameManager::Instance().LevelEnded()) return true;
+    // The player's finish ends the race before the kit hears of a won level; a racer lying
+    // crashed (its revive offer standing included) is out of play as well.
     const TheGameManager* race = TheGameManager::Instance();
     const Player* player = race ? race->ThePlayer.Get() : nullptr;
-    return player && player->HasFinished();
+    return player && (player->HasFinished() || player->isDead);
 }
 
 void AdIntervalManager::Update() {
     if (Held()) {
         tempTimeInterval = defaultimeinterval;
+        // The popup stays under a pause, but not over a crash or the race's end.
+        if (RacerOut()) SetPopup(false);
         return;
     }
     checkAdCounter();
@@ -74,7 +81,9 @@ void AdIntervalManager::ShowAd() {
     if (!tw) return;
     tw->ShowAd(Tidewell::AdType::Interstitial, PlacementNames::GameplayInterval);
     if (subscribed_) return;
+    // A refused or failed show ends the wait as a close does, so the next interval starts.
     TidewellEvents::OnInterstitialAdCloseEvent.Add(this, &AdIntervalManager::OnAdClosed);
+    TidewellEvents::OnInterstitialAdShowFailed.Add(this, &AdIntervalManager::OnAdClosed);
     subscribed_ = true;
 }
 
@@ -85,6 +94,7 @@ void AdIntervalManager::OnAdClosed(PlacementNames IntervalAdHere, AdMessage msg)
     Log::Info("Ad closed, resuming timer.");
     if (subscribed_) {
         TidewellEvents::OnInterstitialAdCloseEvent.Remove(this, &AdIntervalManager::OnAdClosed);
+        TidewellEvents::OnInterstitialAdShowFailed.Remove(this, &AdIntervalManager::OnAdClosed);
         subscribed_ = false;
     }
     // Read again: a record handed over meanwhile sets this interval (the holds keep the first).
@@ -94,5 +104,6 @@ void AdIntervalManager::OnAdClosed(PlacementNames IntervalAdHere, AdMessage msg)
 void AdIntervalManager::OnDestroy() {
     if (!subscribed_) return;
     TidewellEvents::OnInterstitialAdCloseEvent.Remove(this, &AdIntervalManager::OnAdClosed);
+    TidewellEvents::OnInterstitialAdShowFailed.Remove(this, &AdIntervalManager::OnAdClosed);
     subscribed_ = false;
 }

@@ -5,8 +5,8 @@
 
 // Puts an interstitial into the race at the remote gameplay interval: counts down on game time
 // while the race runs, shows a popup with the whole seconds for the last 3, asks for the ad at
-// GameplayInterval and starts the next interval when any interstitial closes. Pauses, the end of
-// the level and the testing switch hold the counter at the first interval.
+// GameplayInterval and starts the next interval when any interstitial closes or fails to show.
+// Pauses, the end of the level and the testing switch hold the counter at the first interval.
 class AdIntervalManager : public engine::Component {
   public:
     using PlacementNames = ZelvikGames::Shared::PlacementNames;
@@ -31,6 +31,7 @@ class AdIntervalManager : public engine::Component {
     void ShowAd();
     void OnAdClosed(PlacementNames IntervalAdHere, AdMessage msg);
     bool Held() const;
+    bool RacerOut() const;
     void SetPopup(bool on);
 
     bool subscribed_ = false;

@@ -11,6 +11,7 @@
 #include "race/ragdoll_controller.h"
 #include "race/the_game_manager.h"
 #include "race/timer.h"
+#include "tidewell/core/tidewell.h"
 
 using namespace engine;
 using ZelvikGames::Kilnworks::GameManager;
@@ -42,8 +43,8 @@ void Player::PointArrow() {
 }
 
 bool Player::Decided() const {
-    return finished_ ||
-           GameManager::Instance().CurrentGameState == GameManager::GameState::GameLoose;
+    // The level's end, not only its state: a pause and resume after a loss leave it lost.
+    return finished_ || GameManager::Instance().LevelEnded();
 }
 
 void Player::SetInput(bool on) {
@@ -83,6 +84,8 @@ void Player::OnCollisionEnter(Collision& collision) {
 void Player::PlayerDead(bool fromCollision) {
     if (isDead || Decided()) return;
     isDead = true;
+    // The level's ad break counts no time while the racer is down.
+    if (Tidewell* tw = Tidewell::Instance()) tw->PauseAdBreak();
     if (ragdollController) ragdollController->ToggleRagdoll(true);
     SetInput(false);
     if (ExplosionParticles) ExplosionParticles->SetActive(true);
@@ -161,6 +164,7 @@ void Player::Revive(const glm::vec3& position, const glm::quat& rotation) {
     if (Jetpack) Jetpack->SetActive(true);
     SetInput(true);
     PointArrow();
+    if (Tidewell* tw = Tidewell::Instance()) tw->ResumeAdBreak();
     if (!SW.IsRunning()) SW.Start();
     Log::Info("✅ Revive complete.");
 }

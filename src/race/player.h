@@ -52,10 +52,10 @@ class Player : public engine::Component {
     void EndGame();
 
     bool HasFinished() const { return finished_; }
+    // Finished, or the level has ended: the player's part of the race is over.
+    bool Decided() const;
 
   private:
-    // Finished, or the level is lost: the player's part of the race is over.
-    bool Decided() const;
     void PointArrow();
     void SetInput(bool on);
 

@@ -33,6 +33,7 @@ void PlayerReviver::Update() {
 
 void PlayerReviver::OnDestroy() {
     DropSubscription();
+    if (World::HasCurrent()) Time::ReleaseHold(TimeHold::ReviveOffer);
 }
 
 bool PlayerReviver::RaceOver() const {
@@ -43,6 +44,11 @@ bool PlayerReviver::RaceOver() const {
 
 void PlayerReviver::ShowPanel(bool on) {
     if (GameObject* panel = revivePanel.Get()) panel->SetActive(on);
+    // The offer holds the race still while it stands, whatever else writes the time scale.
+    if (on)
+        Time::SetHold(TimeHold::ReviveOffer, 0.0f);
+    else
+        Time::ReleaseHold(TimeHold::ReviveOffer);
 }
 
 void PlayerReviver::DropSubscription() {

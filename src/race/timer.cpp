@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "race/player.h"
+#include "race/the_game_manager.h"
+
 using namespace engine;
 
 void Timer::Start() {
@@ -13,6 +16,13 @@ void Timer::Start() {
 
 void Timer::Update() {
     if (stopTimer) return;
+    // A decided race (a crash after the revive, a declined offer) stops its clock where it was.
+    const TheGameManager* race = TheGameManager::Instance();
+    const Player* player = race ? race->ThePlayer.Get() : nullptr;
+    if (player && player->Decided()) {
+        StopTimer();
+        return;
+    }
     float t = timeValue;
     t = t > 0.0f ? t - Time::deltaTime() : 0.0f;
     timeValue = t;

@@ -52,6 +52,12 @@ TEST_F(AdKitCheckTest, ShowsEveryFormatOnceAndPrintsEachOutcome) {
     EXPECT_EQ(lines["MediumRectangle"]["placement"], "PauseScreen");
     EXPECT_NE(run.output.find("Showing App Open ad for app startup"), std::string::npos)
         << "the start-up app-open came first";
+    // The store's record carries the analytics keys, so the analytics service runs as in the
+    // game and writes what it was sent.
+    std::ifstream analytics(dir / "save" / "analytics.jsonl");
+    std::string first;
+    ASSERT_TRUE(std::getline(analytics, first)) << "no analytics events";
+    EXPECT_EQ(nlohmann::json::parse(first)["names"], nlohmann::json::array({"first_open"}));
 }
 
 // A stand-in config with a member of another type in a service's failures: a Warning naming it,

@@ -17,6 +17,8 @@
 #include "race/input_manager.h"
 #include "race/player.h"
 #include "race/the_game_manager.h"
+#include "sdk/mediation_client.h"
+#include "sdk/stand_in.h"
 #include "shared/shared_base_classes.h"
 #include "test_world.h"
 
@@ -56,8 +58,11 @@ TEST_F(AutoplayTest, AWholeRaceOnThePackagedCourseFinishesWithinTheCountdown) {
     EXPECT_EQ(r.crashes, 0);
 
     const auto j = nlohmann::json::parse(r.ToJson());
-    EXPECT_EQ(j.size(), 11u);
+    EXPECT_EQ(j.size(), 14u);
+    EXPECT_EQ(j["fullScreenAds"], 0);
+    EXPECT_EQ(j["maxFullScreenAdsAtOnce"], 0);
     EXPECT_EQ(j["screens"], nlohmann::json::array());
+    EXPECT_EQ(j["clockUnderHold"], 0);
     EXPECT_EQ(j["revives"], 0);
     EXPECT_EQ(j["saved"], true);
     EXPECT_EQ(j["won"], true);
@@ -120,6 +125,43 @@ TEST_P(WholeGameTest, FromTheSplashToTheSecondRacesStart) {
 INSTANTIATE_TEST_SUITE_P(Backend, WholeGameTest, ::testing::Bool(), [](const auto& info) {
     return info.param ? std::string("LocalBackend") : std::string("NoBackend");
 });
+
+// Against the local backend with full-screen ads that stay up 6 s, as a slow player leaves them:
+// the loading scene's and the race's ads hold the game while they show, so the race is won and
+// saved, the countdown on screen never went down under the briefing, the pause, the offer or an
+// ad, never two ads are on screen at once, and the end panel's next brings the next race up (an
+// ad that never reports its close holds nothing for good).
+class LongAdsGameTest : public BackendRun, public AutoplayTest {};
+
+TEST_F(LongAdsGameTest, TheCountdownNeverRunsUnderAHoldAndAdsNeverStack) {
+    using ZelvikGames::Shared::SharedConstants;
+    devbackend::Options options;
+    const std::filesystem::path assets(engine::Resources::Root());
+    options.Records = assets / "dev-backend";
+    options.Settings = assets / "ZelvikGames/Kilnworks/KLWSettings.json";
+    options.Log = [](const std::string&) {};
+    backend = std::make_unique<devbackend::DevBackend>(options);
+    SharedConstants::CORE_URL = "http://127.0.0.1:" + std::to_string(backend->Start(0));
+    ASSERT_TRUE(sdk::StandInConfig::Get().LoadText(
+        R"({"adNetwork": {"showDuration": 6}, "mediation": {"showDuration": 6}})", "long ads"));
+    app::RegisterGameTemplates();
+    SceneManager::LoadScene("SplashScreen");
+    app::UseAutopilot();
+    const app::RaceResult r = app::PlayGame(world(), 900);
+    EXPECT_TRUE(r.won);
+    EXPECT_TRUE(r.saved);
+    EXPECT_EQ(r.clockUnderHold, 0);
+    // The end panel's next, under the level's end ads, still leads to the next race.
+    ASSERT_FALSE(r.screens.empty());
+    EXPECT_EQ(r.screens.back(), "GamePlay");
+    EXPECT_NE(TheGameManager::Instance(), nullptr);
+    EXPECT_GT(sdk::mediation::Client::journal().Count("Show"), 0);
+    EXPECT_GE(r.fullScreenAds, 1) << "the start-up app-open at least";
+    EXPECT_EQ(r.maxFullScreenAdsAtOnce, 1);
+    const auto j = nlohmann::json::parse(r.ToJson());
+    EXPECT_EQ(j["fullScreenAds"], r.fullScreenAds);
+    EXPECT_EQ(j["maxFullScreenAdsAtOnce"], 1);
+}
 
 // A course of another shape: a wall straight across the line between two rings, a ring to the
 // side and one back behind the start.

@@ -268,14 +268,16 @@ TEST_F(RaceSceneTest, SceneHoldsWhatTheRaceReaches) {
     for (OnScreenButton* b : FindObjectsOfType<OnScreenButton>(true))
         buttons.push_back(b->controlName);
     EXPECT_EQ(buttons, (std::vector<std::string>{"Roll Left", "Roll Right", "Boost", "Brake"}));
-    // One pause: the kit's pause screen, hidden; the briefing holds the start at the pause scale.
+    // One pause: the kit's pause screen, hidden; the briefing writes the pause scale and holds
+    // the start still.
     EXPECT_EQ(FindObjectOfType<Pause_TIme_Handler>(true), nullptr);
     auto* gc = FindObjectOfType<KLW_GameController>();
     ASSERT_NE(gc, nullptr);
     ASSERT_TRUE(gc->Interface.PauseScreen);
     EXPECT_FALSE(gc->Interface.PauseScreen->activeSelf());
     EXPECT_TRUE(gc->Interface.LevelBrief->activeSelf());
-    EXPECT_FLOAT_EQ(Time::timeScale(), 0.01f);
+    EXPECT_FLOAT_EQ(Time::setTimeScale(), 0.01f);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
     StartFromTheBriefing();
     EXPECT_EQ(Time::timeScale(), 1.0f);
 
@@ -489,7 +491,12 @@ TEST(RaceCourseCheck, OversizedListsAreRefusedByTheirCount) {
         {"obstacles", 10000,
          [](CourseData& c, size_t n) { c.obstacles.resize(n, c.obstacles[0]); }},
         {"end points", 100, [](CourseData& c, size_t n) { c.endPoints.resize(n, c.endPoints[0]); }},
-        {"rivals", 32, [](CourseData& c, size_t n) { c.rivals.resize(n, c.rivals[0]); }},
+        {"rivals", 32,
+         [](CourseData& c, size_t n) {
+             CourseRival r = c.rivals[0];
+             r.path.resize(2);  // 200,000 paths of 114 points would take a gigabyte
+             c.rivals.resize(n, r);
+         }},
         {"jet pack colors", 64,
          [](CourseData& c, size_t n) { c.jetpackColors.resize(n, c.jetpackColors[0]); }},
     };

@@ -165,9 +165,9 @@ TEST_F(ReviveTest, ARewardedVideoRevivesOnceBeforeTheCurrentRing) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
-// A video closed before its reward leaves the offer standing, the game at the pause scale that the
-// level's ad break set for the video, with its one handler; another tap plays another video, whose
-// reward revives.
+// A video closed before its reward leaves the offer standing and holding the game still (the
+// level's ad break's pause scale for the video stays written), with its one handler; another tap
+// plays another video, whose reward revives.
 TEST_F(ReviveTest, AVideoClosedWithoutItsRewardLeavesTheOfferForAnotherTap) {
     StartAdKit();
     Build(Course());
@@ -180,9 +180,10 @@ TEST_F(ReviveTest, AVideoClosedWithoutItsRewardLeavesTheOfferForAnotherTap) {
     RunFor(3);
     EXPECT_TRUE(Offered());
     EXPECT_TRUE(player->isDead);
-    // The level's ad break slowed the game to the pause scale for the video, and only a reward
-    // or a close of an interstitial sets it back.
-    EXPECT_FLOAT_EQ(Time::timeScale(), KLWSettings::GetPauseTimeScale());
+    // The level's ad break wrote the pause scale for the video, and only a reward or a close of
+    // an interstitial sets it back; the offer holds the game at 0 meanwhile.
+    EXPECT_FLOAT_EQ(Time::setTimeScale(), KLWSettings::GetPauseTimeScale());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
     EXPECT_EQ(RewardHandlers(), handlersBefore + 1);
     ASSERT_TRUE(RunUntil(
         [] { return Tidewell::Instance()->IsAdAvailable(Tidewell::AdType::RewardedVideo); },

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -58,6 +59,17 @@ class DevBackendTest : public ::testing::Test {
     std::vector<std::string> Log() {
         std::lock_guard lock(logMutex_);
         return log_;
+    }
+
+    // A line is written by the server's worker after its answer is sent, so a client can hear
+    // the answer first; waits up to five seconds for n lines.
+    bool WaitForLines(size_t n) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (Log().size() < n) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
 
     fs::path dir_;
@@ -164,6 +176,7 @@ TEST_F(DevBackendTest, RejectsWrongCallersWithADetail) {
 TEST_F(DevBackendTest, LogsPathAndQueryButNeitherSignatureNorBody) {
     Start();
     ASSERT_TRUE(Get("?pid=7&platform=Amazon&version=1.2%20beta%0A"));
+    ASSERT_TRUE(WaitForLines(1));  // so that the two lines keep the order of the requests
     ASSERT_TRUE(Get("?pid=7&platform=Amazon&version=1", "wrong"));
     // A line is written after its answer is sent; stopping waits for the server's workers.
     backend_->Stop();

@@ -392,7 +392,9 @@ TEST_P(PauseOrderTest, TheLastPressDecidesTheState) {
     Enter([](KLW_GameController& g) { g.EnableBriefing = true; });
     EXPECT_TRUE(Shown(gc->Interface.LevelBrief));
     EXPECT_EQ(gc->Interface.BriefingText->text, "Level 1 briefing");
-    EXPECT_FLOAT_EQ(Time::timeScale(), 0.01f);
+    // The briefing writes the pause scale and holds play still.
+    EXPECT_FLOAT_EQ(Time::setTimeScale(), 0.01f);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
     for (const char* p : s.presses) {
         const std::string press = p;
         Press(press == "pause"    ? buttons.pause
@@ -408,18 +410,25 @@ TEST_P(PauseOrderTest, TheLastPressDecidesTheState) {
 INSTANTIATE_TEST_SUITE_P(
     Orders, PauseOrderTest,
     ::testing::Values(
-        PauseStep{"BriefingHolds", {}, GameState::GamePaused, 0.01f, false, true},
+        PauseStep{"BriefingHolds", {}, GameState::GamePaused, 0.0f, false, true},
         PauseStep{"StartFromBriefing", {"start"}, GameState::GameResumed, 1.0f, false, false},
-        PauseStep{"PauseAfterStart", {"start", "pause"}, GameState::GamePaused, 0.01f, true, false},
+        PauseStep{"PauseAfterStart", {"start", "pause"}, GameState::GamePaused, 0.0f, true, false},
         PauseStep{"PauseThenResume",
                   {"start", "pause", "resume"},
                   GameState::GameResumed,
                   1.0f,
                   false,
                   false},
-        // The pause screen lies over the briefing; resuming leaves the briefing to its button.
+        // The pause screen lies over the briefing; resuming leaves the briefing, still holding,
+        // to its button.
         PauseStep{
-            "PauseOverBriefing", {"pause", "resume"}, GameState::GameResumed, 1.0f, false, true}),
+            "PauseOverBriefing", {"pause", "resume"}, GameState::GamePaused, 0.0f, false, true},
+        PauseStep{"StartAfterPauseOverBriefing",
+                  {"pause", "resume", "start"},
+                  GameState::GameResumed,
+                  1.0f,
+                  false,
+                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A full-screen ad closing while paused restores time scale 1; the pause must hold.
@@ -430,7 +439,7 @@ TEST_F(GameControllerTest, AnAdClosingWhilePausedKeepsThePause) {
     TidewellEvents::RaiseAdEvent(ZelvikGames::Tidewell::AdType::Interstitial,
                                  PlacementNames::PauseScreen,
                                  ZelvikGames::Tidewell::AdEventType::AdClosed);
-    EXPECT_FLOAT_EQ(Time::timeScale(), 0.01f);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
     Press(buttons.resume);
     TidewellEvents::RaiseAdEvent(ZelvikGames::Tidewell::AdType::Interstitial,
                                  PlacementNames::PauseScreen,

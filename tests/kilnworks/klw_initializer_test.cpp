@@ -44,7 +44,8 @@ fs::path Assets() {
     return fs::path(engine::Resources::Root());
 }
 
-// A one-route loopback server that records what it was sent and answers as told.
+// A one-route loopback server that records what it was sent and answers as told (for a 3xx
+// status, `body` is the redirect's target).
 class RecordingServer {
   public:
     RecordingServer(int status, std::string body) {
@@ -53,6 +54,7 @@ class RecordingServer {
                         std::lock_guard lock(mutex_);
                         targets_.push_back(req.target);
                         signatures_.push_back(req.get_header_value("signature"));
+                        if (status >= 300 && status < 400) return res.set_redirect(body, status);
                         res.status = status;
                         if (!body.empty()) res.set_content(body, "application/json");
                     });
@@ -326,6 +328,87 @@ INSTANTIATE_TEST_SUITE_P(Bodies, FailedBodyTest,
                                            R"({"adplacements": {"a": 1}})",
                                            R"({"CampaignsData": 5})",
                                            R"({"ProjectConfig": {"IsLogsEnabled": tru)"));
+
+// Why a success answer is no project record: said with its status, never with its body.
+struct RefusedBody {
+    int status;
+    std::string body;
+    std::string why;
+};
+
+class RefusedBodyTest : public InitializerTest,
+                        public ::testing::WithParamInterface<RefusedBody> {};
+
+TEST_P(RefusedBodyTest, SaysWhyWithTheStatus) {
+    const RefusedBody& c = GetParam();
+    Serve(c.status, c.body);
+    Launch();
+    UntilSent();
+    UntilAnswered();
+    EXPECT_EQ(Count(LogLevel::Error, "Failed to parse project record (status " +
+                                         std::to_string(c.status) + "): " + c.why),
+              1)
+        << testing::PrintToString(log.Lines().size());
+    if (c.body.size() > 4) {
+        EXPECT_FALSE(log.Contains(c.body));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, RefusedBodyTest,
+    ::testing::Values(RefusedBody{204, "", "the body is empty"},
+                      RefusedBody{200, "", "the body is empty"},
+                      RefusedBody{200, "<html>secret-4107</html>", "the body is not JSON"},
+                      RefusedBody{200, R"(["secret-4107"])", "the body is a list, not an object"},
+                      RefusedBody{200, R"("secret-4107")", "the body is a text, not an object"},
+                      RefusedBody{200, R"({"ProjectConfig": ["secret-4107"]})",
+                                  "its ProjectConfig is a list, not an object"},
+                      RefusedBody{200, R"({"campaignsdata": {"Key": "secret-4107"}})",
+                                  "its CampaignsData is an object, not a list"}));
+
+// A signature that no request header can carry is refused once, and nothing is sent.
+TEST_F(InitializerTest, ASignatureOfMegabytesOrWithANulIsRefusedWithOneError) {
+    const std::string original = Settings().UserSignature.value_or("");
+    bool first = true;
+    for (const std::string& bad :
+         {std::string(10u << 20, 's'), std::string("abc\0def", 7), std::string("a\r\nX: 1")}) {
+        SCOPED_TRACE(bad.size());
+        Settings().UserSignature = bad;
+        RecordingServer& server = Serve(200, "{}");
+        log.Clear();
+        Launch();
+        RunFor(KLW_Initializer::kRetryDelay * 2 + 1);
+        EXPECT_TRUE(server.Targets().empty());
+        EXPECT_EQ(Count(LogLevel::Error, "The signature in the kit settings is refused"), 1);
+        // The ad kit starts all the same (once a process).
+        if (std::exchange(first, false)) {
+            EXPECT_EQ(Count(LogLevel::Info, kManagerStarted), 1);
+        }
+        for (const auto& l : log.Lines()) EXPECT_LT(l.message.size(), 2000u);
+        engine::Destroy(&KLW_Initializer::Instance()->gameObject());
+        RunFrames(2);
+    }
+    Settings().UserSignature = original;
+}
+
+// A backend that redirects the project request to another port, on every attempt: the other
+// server never sees the request or its signature, and each attempt fails with the reason.
+TEST_F(InitializerTest, ARedirectToAnotherOriginIsRefusedOnEveryAttempt) {
+    RecordingServer& thief = Serve(200, "{}");
+    RecordingServer& backend =
+        Serve(302, "http://127.0.0.1:" + std::to_string(thief.port()) + "/klw/project");
+    Launch();
+    UntilServed(backend, 1);
+    RunFor(KLW_Initializer::kRetryDelay + 0.1);
+    UntilServed(backend, 2);
+    EXPECT_TRUE(thief.Targets().empty());
+    EXPECT_EQ(Count(LogLevel::Warning,
+                    "Project request failed: ConnectionError (status 302): "
+                    "redirect to another origin refused (http://127.0.0.1:" +
+                        std::to_string(thief.port()) + ")"),
+              2);
+    EXPECT_FALSE(MediationHasRecord());
+}
 
 TEST_F(InitializerTest, ANonJsonAnswerFromTheBackendIsAFailedAttempt) {
     StartBackend({.NonJson = true});

@@ -22,7 +22,7 @@ using GameState = GameManager::GameState;
 namespace {
 
 // The interval manager with its popup and text, in a run whose ad kit is not started: every show
-// it asks for is refused, so only a close raised on the hub starts the next interval.
+// it asks for is refused at once, and the refusal starts the next interval as a close does.
 class AdIntervalTest : public WorldTest {
   protected:
     void Build(bool remote = false) {
@@ -70,7 +70,7 @@ TEST_F(AdIntervalTest, PopupCountsTheLastSecondsAndTheAdIsAskedForAtTheInterval)
     ASSERT_TRUE(RunUntil(
         [&] {
             if (popup->activeSelf() && shown.back() != text->text) shown.push_back(text->text);
-            return manager->isAdShowing;
+            return Requests() > 0;
         },
         60 * 5));
     EXPECT_NEAR(clock().Seconds() - start, 40.0, 0.05);
@@ -102,42 +102,39 @@ TEST_F(AdIntervalTest, PauseRestartsTheIntervalAndTheEndOfTheLevelHoldsIt) {
     }
 }
 
-// A refused show sends no close: the counter stays held until any interstitial closes, at any
-// placement. The next interval is the record read then; pauses still go back to the first one.
-TEST_F(AdIntervalTest, ARefusedShowHoldsUntilAnyInterstitialClosesThenTheRecordReadAgainCounts) {
+// A refused show ends the wait as a close does: the next interval is the record read then, and
+// the ask after it comes that long later. Pauses still go back to the first interval.
+TEST_F(AdIntervalTest, ARefusedShowStartsTheNextIntervalFromTheRecordReadThen) {
     Build(true);
     EXPECT_FLOAT_EQ(manager->defaultimeinterval, 40.0f);
     RemoteData record;
     record.GameplayAdInterval = 25.0f;
     config->SetData(record);  // handed over after the first frame
-    ASSERT_TRUE(RunUntil([&] { return manager->isAdShowing; }, 60 * 60));
-    RunFor(100);
-    EXPECT_EQ(Requests(), 1);
-    EXPECT_FLOAT_EQ(manager->tempTimeInterval, 40.0f);
-
-    Close(PlacementNames::PauseScreen);
+    ASSERT_TRUE(RunUntil([&] { return Requests() == 1; }, 60 * 60));
+    RunFrames(1);
     EXPECT_FALSE(manager->isAdShowing);
-    EXPECT_FLOAT_EQ(manager->tempTimeInterval, 25.0f);
-    EXPECT_EQ(TidewellEvents::OnInterstitialAdCloseEvent.Count(), 0) << "its handler went";
+    EXPECT_NEAR(manager->tempTimeInterval, 25.0f, 0.02f);
+    EXPECT_EQ(TidewellEvents::OnInterstitialAdCloseEvent.Count(), 0) << "its handlers went";
+    EXPECT_EQ(TidewellEvents::OnInterstitialAdShowFailed.Count(), 0);
     const double start = clock().Seconds();
-    ASSERT_TRUE(RunUntil([&] { return manager->isAdShowing; }, 60 * 60));
+    ASSERT_TRUE(RunUntil([&] { return Requests() == 2; }, 60 * 60));
     EXPECT_NEAR(clock().Seconds() - start, 25.0, 0.05);
 
-    Close(PlacementNames::GameplayInterval);
     SetState(GameState::GamePaused);
     RunFrames(1);
     EXPECT_FLOAT_EQ(manager->tempTimeInterval, 40.0f);
     EXPECT_FLOAT_EQ(manager->defaultimeinterval, 40.0f);
 }
 
-// The handler is bound to the manager: once it is gone, a close reaches nothing of it.
+// The handlers are bound to the manager: once it is gone, a close reaches nothing of it.
 TEST_F(AdIntervalTest, TheCloseHandlerGoesWithTheManager) {
     Build();
-    ASSERT_TRUE(RunUntil([&] { return manager->isAdShowing; }, 60 * 60));
-    EXPECT_EQ(TidewellEvents::OnInterstitialAdCloseEvent.Count(), 1);
+    ASSERT_TRUE(RunUntil([&] { return Requests() == 1; }, 60 * 60));
     Destroy(&manager->gameObject());
     RunFrames(1);
     EXPECT_EQ(TidewellEvents::OnInterstitialAdCloseEvent.Count(), 0);
+    EXPECT_EQ(TidewellEvents::OnInterstitialAdShowFailed.Count(), 0);
+    log.Clear();
     Close(PlacementNames::GameplayInterval);
     EXPECT_FALSE(log.Contains("Ad closed, resuming timer."));
 }

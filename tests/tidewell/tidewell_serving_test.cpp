@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/native/ad_surface.h"
 #include "engine/ui/ui.h"
 #include "manager_fixture.h"
+#include "tidewell/core/remote/remote_data.h"
 #include "ui_fixture.h"
 
 using namespace manager_test;
@@ -15,7 +17,9 @@ namespace {
 // and loaded again after it), hub calls cleared.
 class ServingTest : public ManagerTest {
   protected:
-    void StartKit(const std::string& config = "{}") {
+    // The kit's gap between full-screen ads is off unless a test is about it.
+    void StartKit(const std::string& config = "{}", float gap = 0) {
+        TWSettings::Instance()->SetFullScreenAdGap(gap);
         Configure(config);
         Initialize();
         ASSERT_TRUE(RunUntilCall("OnNetworkInitializeEvent(true|LEVELPLAY", 30));
@@ -63,8 +67,8 @@ TEST_F(ServingTest, LoadFailuresBackOffFromFiveToSixtySeconds) {
     StartKit(kFast);
     Configure(R"({"mediation": {"failures": {"load": {"code": 509, "message": "No fill"}}}})");
     Time("OnAdEvent(RewardedVideo|AdFailedToLoad");
-    // Shown first, so the request (1 s later) finds nothing loaded.
-    manager->ShowAd(AdType::RewardedVideo, PlacementNames::LevelComplete);
+    // Dropped first, so the request (1 s later) finds nothing loaded.
+    manager->DestroyAd(AdType::RewardedVideo);
     manager->RequestAd(AdType::RewardedVideo, PlacementNames::LevelComplete);
     RunSeconds(5 + 10 + 20 + 40 + 60 + 60 + 10);
     std::vector<std::string> delays;
@@ -143,11 +147,13 @@ TEST_F(ServingTest, ForegroundShowsAnAppOpenUnlessBackgroundAdsArePaused) {
 // when the loader was up, so the pause screen keeps its own.
 TEST_F(ServingTest, AnUnavailableShowResetsTheTimeScaleOnlyWhenTheLoaderShowed) {
     engine::Time::SetTimeScale(0.01f);
+    log.Clear();
     manager->ShowAd(AdType::MediumRectangle, PlacementNames::PauseScreen);
     RunFrames(2);
     EXPECT_EQ(Count("OnAdEvent(MediumRectangle|AdFailedToShow|'MediumRectangle failed to show for "
                     "placement MediumRectangle due to unavailability/expiry.')"),
               1);
+    EXPECT_TRUE(log.Contains("Toggling Ad loader state to : False"));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.01f);
 
     manager->ToggleAdLoader(true);
@@ -276,6 +282,158 @@ TEST_F(ServingTest, AnAdBreakWithoutItsTemplateLogsOneErrorNamingIt) {
     alone->ResumeAdBreak();
     alone->StopAdBreak();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), before + 1);
+}
+
+// A show asked for while the same format is on screen is refused; the ad on screen is neither
+// replaced nor destroyed: it closes (the reward comes), its cooldown starts, and it is loaded
+// again after its close.
+TEST_F(ServingTest, ASecondShowOfAFormatOnScreenLeavesTheFirstToClose) {
+    struct Case {
+        AdType type;
+        int framesApart;
+        std::string closed;
+    };
+    const Case cases[] = {
+        {AdType::Interstitial, 5, "OnInterstitialAdCloseEvent(LevelComplete"},
+        {AdType::RewardedVideo, 0, "OnRewardedVideoAdCompleted(LevelComplete"},
+    };
+    StartKit(R"({"adNetwork": {"showDuration": 12}, "mediation": {"showDuration": 12}})");
+    for (const Case& c : cases) {
+        const std::string type(ToString(c.type));
+        hub.calls.clear();
+        manager->ShowAd(c.type, PlacementNames::LevelComplete);
+        RunFrames(c.framesApart);
+        manager->ShowAd(c.type, PlacementNames::LevelComplete);
+        ASSERT_TRUE(RunUntilCall(c.closed, 20)) << type;
+        EXPECT_EQ(Count("OnAdEvent(" + type + "|AdShown"), 1) << type;
+        EXPECT_EQ(Count("OnAdEvent(" + type + "|AdFailedToShow"), 1) << type;
+        EXPECT_EQ(Count("OnAdEvent(" + type + "|AdLoaded"), 0) << "no load while it showed";
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, type +
+                                                                " failed to show for placement "
+                                                                "LevelComplete: " +
+                                                                type + " is already showing."))
+            << type;
+        ASSERT_TRUE(RunUntilCall("OnAdEvent(" + type + "|AdLoaded", 10)) << type;
+    }
+    EXPECT_EQ(Count("OnAdEvent(RewardedVideo|AdRewarded"), 1);
+    EXPECT_TRUE(log.Contains("primary cooldown for Interstitial started"));
+}
+
+// While one full-screen ad is on screen every other full-screen format is refused with its
+// Warning and AdFailedToShow, so callers waiting on it go on; an app-open is held back by the
+// background pause. The app-open's loader stays up and nothing is loaded meanwhile.
+TEST_F(ServingTest, NoTwoFullScreenAdsAreOnScreenAtOnce) {
+    StartKit(R"({"adNetwork": {"showDuration": 3}, "mediation": {"showDuration": 3}})");
+    auto& surface = engine::AdSurface::current();
+    manager->ShowAd(AdType::AppOpen, PlacementNames::AppOpen);
+    ASSERT_TRUE(RunUntilCall("OnAppOpenShown", 2));
+    engine::GameObject* loader = engine::GameObject::Find("Loader");
+    ASSERT_NE(loader, nullptr);
+    for (AdType type : {AdType::Interstitial, AdType::RewardedVideo, AdType::AppOpen}) {
+        manager->ShowAd(type, PlacementNames::LevelComplete);
+        RunFrames(40);
+        EXPECT_EQ(surface.panels().size(), 1u);
+        EXPECT_TRUE(loader->activeSelf()) << ToString(type);
+    }
+    EXPECT_EQ(Count("OnInterstitialAdShowFailed(LevelComplete|'Interstitial failed to show for "
+                    "placement LevelComplete: AppOpen is already showing.')"),
+              1);
+    EXPECT_EQ(Count("OnRewardedVideoAdShowFailed(LevelComplete|'RewardedVideo failed to show for "
+                    "placement LevelComplete: AppOpen is already showing.')"),
+              1);
+    EXPECT_EQ(Count("OnAppOpenShowFailed"), 0);
+    EXPECT_TRUE(log.Contains("App Open ad not shown. Background ads are paused."));
+    ASSERT_TRUE(RunUntilCall("OnAppOpenClosed", 5));
+    EXPECT_EQ(surface.mostPanelsAtOnce(), 1);
+    // The refusals started no load: only the app-open's own close loads again.
+    RunSeconds(8);
+    EXPECT_EQ(Count("OnAdEvent(Interstitial|AdLoaded"), 0);
+    EXPECT_EQ(Count("OnAdEvent(RewardedVideo|AdLoaded"), 0);
+    EXPECT_EQ(Count("OnAdEvent(AppOpen|AdLoaded"), 1);
+}
+
+// Pacing: within the gap after any full-screen ad closed (the start-up app-open included) no
+// interstitial or app-open is shown, also not through the secondary unit while the primary cools
+// down; a rewarded video the player asked for is.
+TEST_F(ServingTest, FullScreenAdsKeepTheGapAcrossTheKit) {
+    StartKit(kFast, 30);
+    // The menu that follows the start-up app-open gets no interstitial.
+    manager->ShowAd(AdType::Interstitial, PlacementNames::MainMenu);
+    ASSERT_TRUE(RunUntilCall("OnInterstitialAdShowFailed(MainMenu", 2));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "Interstitial failed to show for placement MainMenu: the last "
+                             "full-screen ad closed "));
+    RunSeconds(30);
+    hub.calls.clear();
+    manager->ShowAd(AdType::Interstitial, PlacementNames::MainMenu);
+    ASSERT_TRUE(RunUntilCall("OnInterstitialAdCloseEvent(MainMenu", 3));
+
+    hub.calls.clear();
+    manager->ShowAd(AdType::RewardedVideo, PlacementNames::LevelComplete);
+    ASSERT_TRUE(RunUntilCall("OnRewardedVideoAdCompleted", 3)) << "the player's own ask";
+    const double closed = clock().Seconds();
+    RunSeconds(2.5);  // past the background pause of the rewarded video
+    for (PlacementNames p : {PlacementNames::LevelComplete, PlacementNames::AppOpen}) {
+        manager->ShowAd(p == PlacementNames::AppOpen ? AdType::AppOpen : AdType::Interstitial, p);
+        RunFrames(40);
+    }
+    EXPECT_TRUE(log.Contains("Primary interstitial is on cooldown"));
+    EXPECT_EQ(Count("OnInterstitialAdShowFailed(LevelComplete|'InterstitialSecondary failed to "
+                    "show for placement LevelComplete: the last full-screen ad closed"),
+              1);
+    EXPECT_EQ(Count("OnAppOpenShowFailed(AppOpen"), 1);
+    EXPECT_EQ(Count("OnInterstitialAdShownEvent"), 0);
+    // The gap runs from the rewarded video's close.
+    RunSeconds(29 - (clock().Seconds() - closed));
+    hub.calls.clear();
+    manager->ShowAd(AdType::Interstitial, PlacementNames::LevelComplete);
+    RunFrames(5);
+    EXPECT_EQ(Count("OnInterstitialAdShowFailed"), 1);
+    RunSeconds(5);
+    hub.calls.clear();
+    manager->ShowAd(AdType::Interstitial, PlacementNames::LevelComplete);
+    EXPECT_TRUE(RunUntilCall("OnInterstitialAdShownEvent(LevelComplete", 2));
+}
+
+// The loader's delayed hide waits two seconds of real time and leaves the time scale alone.
+TEST_F(ServingTest, DisableAdLoaderHidesTheLoaderLaterAndLeavesTheTimeScale) {
+    manager->ToggleAdLoader(true);
+    engine::GameObject* loader = engine::GameObject::Find("Loader");
+    ASSERT_NE(loader, nullptr);
+    manager->StartCoroutine(manager->DisableAdLoader());
+    RunFrames(100);  // 1.67 s of real time, a moment of game time at the loader's scale
+    EXPECT_TRUE(loader->activeSelf());
+    RunSeconds(0.5);
+    EXPECT_FALSE(loader->activeSelf());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0001f);
+}
+
+}  // namespace
+
+namespace {
+
+// What a publisher ships: the packaged gap is at least 30 s, and every store's record keeps the
+// primary cooldown and the gameplay interval no shorter than it.
+TEST_F(ServingTest, ThePackagedAndSampleTimersKeepAtLeastTheGap) {
+    const float gap = TWSettings::GetFullScreenAdGap();
+    EXPECT_GE(gap, 30.0f);
+    for (const char* store : {"Google", "Apple", "Amazon", "UDP"}) {
+        SCOPED_TRACE(store);
+        const auto text =
+            engine::Resources::LoadText(std::string("dev-backend/SampleProject_") + store);
+        ASSERT_TRUE(text);
+        Project record;
+        ASSERT_TRUE(engine::Json::ReadBackend(*text, record));
+        ASSERT_TRUE(record.AdConfigs);
+        for (const auto& config : *record.AdConfigs) {
+            ASSERT_TRUE(config.ConfigData);
+            EXPECT_GE(config.ConfigData->AdTimer, gap);
+            const auto timing =
+                RemoteData::FromBackendText(config.ConfigData->RemoteConfig.value_or(""));
+            ASSERT_TRUE(timing);
+            EXPECT_GE(timing->GameplayAdInterval, gap);
+        }
+    }
 }
 
 }  // namespace

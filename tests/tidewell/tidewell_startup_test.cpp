@@ -156,19 +156,21 @@ TEST_F(StartupTest, AnAppOpenSlowerThanTheSplashIsNotShown) {
     EXPECT_TRUE(manager->IsAdAvailable(AdType::AppOpen));
 }
 
-// A scene change while the start-up app-open shows hides the loader (time scale back to 1); the
-// step waits for the close.
+// A scene change while the start-up app-open shows hides the loader (the time scale set back to
+// 1, game time still held by the ad on screen); the step waits for the close.
 TEST_F(StartupTest, ASceneChangeWhileTheAppOpenShowsHidesTheLoaderAndTheStepWaits) {
     Configure(R"({"adNetwork": {"showDuration": 4}})");
     engine::SceneManager::Register("Next", [] {});
     Initialize();
     ASSERT_TRUE(RunUntilCall("OnAppOpenShown", 10));
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0001f);
+    EXPECT_FLOAT_EQ(engine::Time::setTimeScale(), 0.0001f);
     ASSERT_TRUE(engine::SceneManager::LoadScene("Next"));
     RunFrames(2);
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(engine::Time::setTimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_EQ(Count("OnNetworkInitializeEvent(true|LEVELPLAY"), 0);
     ASSERT_TRUE(RunUntilCall("OnAppOpenClosed", 10));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     ASSERT_TRUE(RunUntilCall(kLevelPlayUp, 5));
 }
 

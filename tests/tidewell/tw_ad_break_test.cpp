@@ -19,6 +19,8 @@ namespace {
 class AdBreakTest : public ManagerTest {
   protected:
     void StartKit() {
+        // The pass timings alone decide here, not the kit's gap between full-screen ads.
+        TWSettings::Instance()->SetFullScreenAdGap(0);
         Configure(R"({"adNetwork": {"showDuration": 0.5}, "mediation": {"showDuration": 0.5}})");
         Initialize();
         ASSERT_TRUE(RunUntilCall("OnNetworkInitializeEvent(true|LEVELPLAY", 30));
@@ -83,7 +85,9 @@ TEST_F(AdBreakTest, APassWithoutInputRunsItsTimelineAndTheCloseGrowsTheInterval)
     EXPECT_NEAR(at[2] - at[1], 1.0, 0.05);
     EXPECT_FALSE(Panel()->activeSelf());
     EXPECT_FALSE(b->IsRunning());
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.01f);
+    // The ad break's write; the ad on screen holds game time still.
+    EXPECT_FLOAT_EQ(engine::Time::setTimeScale(), 0.01f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
 
     ASSERT_TRUE(RunUntilCall("OnInterstitialAdCloseEvent(GameplayInterval", 10));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
@@ -206,7 +210,9 @@ TEST_F(AdBreakTest, AShowForAnotherPlacementRestartsThePass) {
                              "TW_AdBreak: Ad shown for a different placement: PauseScreen - Ad "
                              "break will be restarted."));
     EXPECT_FALSE(b->IsRunning());
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.01f);
+    // The ad break's write; the ad on screen holds game time still.
+    EXPECT_FLOAT_EQ(engine::Time::setTimeScale(), 0.01f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
     ASSERT_TRUE(RunUntilCall("OnInterstitialAdCloseEvent(PauseScreen", 10));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_TRUE(b->IsRunning());
@@ -299,4 +305,20 @@ TEST_F(AdBreakTest, NoCountdownOrAdWhileTheGameHoldsGameplayAds) {
     ended = false;
     Start();
     EXPECT_TRUE(RunUntilCall("OnInterstitialAdShownEvent(GameplayInterval", 45));
+}
+
+// Destroyed with its scene while a pass runs, the ad break says it stopped the pass; without a
+// pass it says none was running.
+TEST_F(AdBreakTest, TeardownSaysWhetherAPassWasRunning) {
+    for (bool running : {true, false}) {
+        TW_AdBreak* b = Start();
+        ASSERT_NE(b, nullptr);
+        if (!running) b->StopRoutine();
+        RunFrames(2);
+        log.Clear();
+        engine::Destroy(&b->gameObject());
+        RunFrames(1);
+        EXPECT_EQ(log.Contains("TW_AdBreak: Ad break routine stopped."), running) << running;
+        EXPECT_EQ(log.Contains("no routine was running.."), !running) << running;
+    }
 }

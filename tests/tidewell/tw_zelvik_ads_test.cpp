@@ -590,3 +590,80 @@ TEST(SpotlightAppId, TakesTheIntegerAfterTheLastSlash) {
 }
 
 }  // namespace
+
+namespace {
+
+// The view's own close button, pressed as a finger presses it, hides the spotlight through the
+// manager: hidden once, the clip stopped, nothing cycles on.
+TEST_F(ZelvikAdsTest, TheCloseButtonHidesTheSpotlightOnce) {
+    engine::Screen::SetResolution(1920, 1080);
+    ASSERT_TRUE(StartAndSettle(std::vector<CampaignData>{Campaign(1, "Alpha", Media("a.mp4")),
+                                                         Campaign(2, "Beta", Media("b.mp4"))}));
+    manager->ShowSpotlightAd();
+    ASSERT_NE(Spotlight(), nullptr);
+    ASSERT_TRUE(Spotlight()->closeButton);
+    RunFrames(1);
+    hub.calls.clear();
+    const engine::Rect r =
+        engine::RectTransform::Of(Spotlight()->closeButton->gameObject())->worldRect();
+    const glm::vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+    EXPECT_EQ(engine::EventSystem::current().RaycastTop(at),
+              &Spotlight()->closeButton->gameObject());
+    engine::EventSystem::current().Click(at);
+    RunFrames(1);
+    engine::EventSystem::current().Click(at);
+    RunFrames(1);
+    EXPECT_FALSE(View()->activeSelf());
+    EXPECT_FALSE(Spotlight()->videoPlayer->isPlaying());
+    EXPECT_EQ(Count("OnSpotlightHidden"), 1);
+    RunSeconds(8);
+    EXPECT_EQ(Count("OnSpotlightShown"), 0);
+    EXPECT_EQ(Count("OnSpotlightClicked"), 0);
+}
+
+// A campaign stored with a web address (not downloaded in an earlier run) takes this run's
+// backend address: the old host is gone.
+TEST_F(ZelvikAdsTest, AStoredWebAddressTakesTheBackendsNewOne) {
+    WriteStore(R"({"CampaignData": [{"ProjectId": 1, "ProjectName": "Alpha",
+        "DownloadURL": null, "VideoURL": "http://127.0.0.1:9/media/a.mp4"}]})");
+    ASSERT_TRUE(Start(std::vector<CampaignData>{Campaign(1, "Alpha", Media("a.mp4"))}));
+    EXPECT_EQ(Store()["CampaignData"][0]["VideoURL"], Media("a.mp4"));
+    Settle();
+    EXPECT_EQ(server.Hits("a.mp4"), 1);
+    EXPECT_TRUE(zelvik->IsSpotlightReady());
+}
+
+// Partial files of killed runs go with the first download into their folder; those of a writer
+// that still runs stay.
+TEST_F(ZelvikAdsTest, TheFirstDownloadIntoAFolderRemovesPartialFilesOfGoneWriters) {
+    fs::create_directories(dataDir / "zelvikads" / "1");
+    const std::vector<std::string> stale = {"a.mp4.part-Ab12Cd", "a.mp4.part-999999999-Ab12Cd",
+                                            "b.mp4.part-" + std::to_string(::getpid()) + "-x1y2z3"};
+    const std::string live = "a.mp4.part-1-Zz9Yy8";  // init runs for as long as the machine does
+    for (const std::string& name : stale) std::ofstream(Local(1, name)) << "partial";
+    std::ofstream(Local(1, live)) << "partial";
+    ASSERT_TRUE(StartAndSettle(std::vector<CampaignData>{Campaign(1, "Alpha", Media("a.mp4"))}));
+    EXPECT_TRUE(zelvik->IsSpotlightReady());
+    EXPECT_EQ(Folder(1), (std::vector<std::string>{"a.mp4", live}));
+}
+
+// A file name the system refuses (300 characters) is one warning, no error.
+TEST_F(ZelvikAdsTest, AnOverlongFileNameIsOneWarning) {
+    const std::string name(296, 'n');
+    ASSERT_TRUE(Start(std::vector<CampaignData>{Campaign(1, "Long", Media(name + ".mp4"))}));
+    Settle();
+    std::string lines;
+    int aboutIt = 0;
+    for (const engine::LogLine& l : log.Lines()) {
+        lines += l.message + "\n";
+        if (l.message.find(name) != std::string::npos) {
+            ++aboutIt;
+            EXPECT_EQ(l.level, engine::LogLevel::Warning) << l.message;
+        }
+    }
+    EXPECT_EQ(aboutIt, 1) << lines;
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << lines;
+    EXPECT_FALSE(zelvik->IsSpotlightReady());
+}
+
+}  // namespace

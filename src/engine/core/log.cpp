@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -51,10 +52,82 @@ const char* LevelName(LogLevel level) {
     return "info";
 }
 
+// Length of the valid UTF-8 sequence at the start of `s`, or 0.
+size_t Utf8Length(std::string_view s) {
+    const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const auto cont = [&](size_t i) { return i < s.size() && (b(i) & 0xC0) == 0x80; };
+    const unsigned char c = b(0);
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        if (!cont(1) || !cont(2)) return 0;
+        if (c == 0xE0 && b(1) < 0xA0) return 0;   // overlong
+        if (c == 0xED && b(1) >= 0xA0) return 0;  // surrogate
+        return 3;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        if (!cont(1) || !cont(2) || !cont(3)) return 0;
+        if (c == 0xF0 && b(1) < 0x90) return 0;
+        if (c == 0xF4 && b(1) >= 0x90) return 0;
+        return 4;
+    }
+    return 0;
+}
+
+bool NeedsCleaning(std::string_view message) {
+    size_t line = 0;
+    for (const char ch : message) {
+        if (static_cast<unsigned char>(ch) >= 0x80) return true;
+        line = ch == '\n' ? 0 : line + 1;
+        if (line > Log::kMaxLineBytes) return true;
+    }
+    return false;
+}
+
+void CleanLine(std::string_view line, std::string& out) {
+    const size_t keep = line.size() > Log::kMaxLineBytes ? Log::kCutLineBytes : line.size();
+    size_t i = 0;
+    while (i < keep) {
+        const size_t n = Utf8Length(line.substr(i));
+        if (n == 0) {
+            static const char* const kHex = "0123456789ABCDEF";
+            const auto c = static_cast<unsigned char>(line[i]);
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+            ++i;
+            continue;
+        }
+        if (i + n > keep && keep < line.size()) break;  // no character cut in two
+        out.append(line.substr(i, n));
+        i += n;
+    }
+    if (keep < line.size()) out += "... (" + std::to_string(line.size()) + " bytes)";
+}
+
 }  // namespace
 
-void Log::Write(LogLevel level, std::string_view message) {
+std::string Log::Clean(std::string_view message) {
+    if (!NeedsCleaning(message)) return std::string(message);
+    std::string out;
+    out.reserve(std::min(message.size(), size_t{4096}));
+    size_t at = 0;
+    for (;;) {
+        const size_t end = message.find('\n', at);
+        CleanLine(message.substr(at, end == std::string_view::npos ? end : end - at), out);
+        if (end == std::string_view::npos) break;
+        out += '\n';
+        at = end + 1;
+    }
+    return out;
+}
+
+void Log::Write(LogLevel level, std::string_view raw) {
     LogState& s = State();
+    const bool clean = !NeedsCleaning(raw);
+    std::string cleaned;
+    if (!clean) cleaned = Clean(raw);
+    const std::string_view message = clean ? raw : std::string_view(cleaned);
     if (level == LogLevel::Warning) {
         // A warning raised frame after frame would bury everything else: it is written once and
         // counted. Repeats within one frame are separate events and all written.

@@ -16,7 +16,15 @@ class Log {
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+    // Every message goes through Clean first.
     static void Write(LogLevel level, std::string_view message);
+
+    // Text fit for a log line, whatever text from outside it holds: bytes that are not UTF-8 are
+    // written as "\xNN", and a line (between newlines) over kMaxLineBytes keeps its first
+    // kCutLineBytes followed by "... (N bytes)".
+    static std::string Clean(std::string_view message);
+    static constexpr size_t kMaxLineBytes = 1024;
+    static constexpr size_t kCutLineBytes = 300;
 
     // A warning that comes again frame after frame is written once and then counted;
     // FlushRepeats writes each count ("... (repeated 41 more times)") and forgets them. The world

@@ -56,7 +56,7 @@ const char* KindOf(mode_t mode) {
     return "something other than a file";
 }
 
-// Temp files are "<target>.tmp-<pid>-XXXXXX"; earlier builds wrote "<target>.tmp-XXXXXX".
+// Temp files are "<target><tag><pid>-XXXXXX"; earlier builds wrote "<target><tag>XXXXXX".
 constexpr std::string_view kTempTag = ".tmp-";
 
 bool IsRandomPart(std::string_view s) {
@@ -65,16 +65,11 @@ bool IsRandomPart(std::string_view s) {
            });
 }
 
-// True for a temp file of `target` (named "target" inside its folder) whose writer is gone: no
-// process of that id runs, or the id is this process's own (a target this process has not
-// written holds no temp file of its own in flight, so it is an earlier run's that had the same
-// id). Anything else in the folder, a user's "notes.tmp-backup" or another program's temp file
-// included, is not ours.
-bool IsStaleTempOf(std::string_view name, std::string_view target) {
-    if (name.size() <= target.size() + kTempTag.size() || !name.starts_with(target) ||
-        name.substr(target.size(), kTempTag.size()) != kTempTag)
-        return false;
-    std::string_view rest = name.substr(target.size() + kTempTag.size());
+// True when `rest`, the text after a temp tag, names a temp file whose writer is gone: no
+// process of that id runs, or the id is this process's own (a file this process has not written
+// holds no temp file of its own in flight, so it is an earlier run's that had the same id), or it
+// carries no id (earlier builds).
+bool IsStaleTempRest(std::string_view rest) {
     if (IsRandomPart(rest)) return true;
     const size_t dash = rest.find('-');
     if (dash == std::string_view::npos || !IsRandomPart(rest.substr(dash + 1))) return false;
@@ -86,25 +81,37 @@ bool IsStaleTempOf(std::string_view name, std::string_view target) {
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-// Once per target and process, before its first write: only the temp files of the files the
-// game writes itself are ever removed.
-void RemoveStaleTempFiles(const std::string& target) {
+// True for a stale temp file of `target` (named "target" inside its folder). Anything else in the
+// folder, a user's "notes.tmp-backup" or another program's temp file included, is not ours.
+bool IsStaleTempOf(std::string_view name, std::string_view target, std::string_view tag) {
+    if (name.size() <= target.size() + tag.size() || !name.starts_with(target) ||
+        name.substr(target.size(), tag.size()) != tag)
+        return false;
+    return IsStaleTempRest(name.substr(target.size() + tag.size()));
+}
+
+// True for a stale temp file with that tag of any file: "<name><tag><rest>".
+bool IsStaleTempName(std::string_view name, std::string_view tag) {
+    const size_t at = name.rfind(tag);
+    if (at == std::string_view::npos || at == 0) return false;
+    return IsStaleTempRest(name.substr(at + tag.size()));
+}
+
+// Removes the regular files of `folder` that `stale` picks, once per key and process.
+template <class Pick>
+void RemoveOnce(const fs::path& folder, const std::string& key, Pick stale) {
     static std::mutex mutex;
     static std::set<std::string> cleaned;
-    const fs::path path = fs::path(target).lexically_normal();
-    fs::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
     {
         std::lock_guard lock(mutex);
-        if (!cleaned.insert(path.string()).second) return;
+        if (!cleaned.insert(key).second) return;
     }
-    const std::string own = path.filename().string();
     std::error_code ec;
     int removed = 0;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code typeEc;
-        if (!IsStaleTempOf(name, own) || !it->is_regular_file(typeEc)) continue;
+        if (!stale(name) || !it->is_regular_file(typeEc)) continue;
         if (::unlink(it->path().c_str()) == 0) ++removed;
     }
     if (removed > 0)
@@ -112,6 +119,31 @@ void RemoveStaleTempFiles(const std::string& target) {
                   (removed == 1 ? "" : "s") + " left in '" + folder.string() +
                   "' by an interrupted write");
 }
+
+}  // namespace
+
+std::string Files::TempPattern(const std::string& target, std::string_view tag) {
+    return target + std::string(tag) + std::to_string(::getpid()) + "-XXXXXX";
+}
+
+// Once per target, tag and process, before its first write: only the temp files of the files the
+// game writes itself are ever removed.
+void Files::RemoveStaleTempFiles(const std::string& target, std::string_view tag) {
+    const fs::path path = fs::path(target).lexically_normal();
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string own = path.filename().string();
+    RemoveOnce(folder, path.string() + '\0' + std::string(tag),
+               [&](std::string_view name) { return IsStaleTempOf(name, own, tag); });
+}
+
+void Files::RemoveStaleTempFilesIn(const std::string& folder, std::string_view tag) {
+    const fs::path path = fs::path(folder).lexically_normal();
+    RemoveOnce(path, path.string() + "/\0" + std::string(tag),
+               [&](std::string_view name) { return IsStaleTempName(name, tag); });
+}
+
+namespace {
 
 // rename() that fails rather than replace an existing entry.
 int RenameNoReplace(const std::string& from, const std::string& to) {
@@ -218,8 +250,8 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
 }
 
 bool Files::WriteText(const std::string& path, std::string_view text) {
-    RemoveStaleTempFiles(path);
-    std::string temp = path + std::string(kTempTag) + std::to_string(::getpid()) + "-XXXXXX";
+    RemoveStaleTempFiles(path, kTempTag);
+    std::string temp = TempPattern(path, kTempTag);
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         Log::Error("Files: cannot write '" + path + "': " + ErrnoText(errno));

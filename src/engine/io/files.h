@@ -62,6 +62,17 @@ class Files {
     // Creates the folder and its parents; true when it exists afterwards.
     static bool CreateFolder(const std::string& path);
 
+    // The mkstemp pattern of a temp file beside `target` written by this process:
+    // "<target><tag><pid>-XXXXXX".
+    static std::string TempPattern(const std::string& target, std::string_view tag);
+    // Once per target and tag in a process: removes the temp files with that tag of `target`
+    // ("<target><tag>...") whose writer is gone (no process of their id runs, or the id is this
+    // process's own, or they carry no id).
+    static void RemoveStaleTempFiles(const std::string& target, std::string_view tag);
+    // The same for every file of a folder that only the caller writes into: any
+    // "<name><tag>..." there whose writer is gone. Once per folder and tag in a process.
+    static void RemoveStaleTempFilesIn(const std::string& folder, std::string_view tag);
+
     // Test seam: called with the temp file's path after it was written and flushed, right before
     // the rename. A test ends the process here to play a crash.
     static void SetBeforeRenameHook(std::function<void(const std::string&)> hook);

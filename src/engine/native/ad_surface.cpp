@@ -18,6 +18,8 @@ void Run(const std::function<void()>& fn, const char* what) {
 int AdSurface::ShowPanel(Panel panel) {
     const int id = nextId_++;
     panels_.push_back({id, std::move(panel), Time::realtimeSinceStartupAsDouble()});
+    ++panelsShown_;
+    mostPanelsAtOnce_ = std::max(mostPanelsAtOnce_, static_cast<int>(panels_.size()));
     return id;
 }
 

@@ -49,6 +49,9 @@ class AdSurface : public WorldSystem {
     bool Fail(int code, const std::string& message);
     // Seconds the top panel has been up (0 without one).
     double TopElapsed() const;
+    // Panels shown since the surface was made, and the most that were up at one moment.
+    int panelsShown() const { return panelsShown_; }
+    int mostPanelsAtOnce() const { return mostPanelsAtOnce_; }
 
     // A box id stays valid until removed; PlaceBox moves or adds it.
     int PlaceBox(Box box);
@@ -64,6 +67,8 @@ class AdSurface : public WorldSystem {
     std::vector<ShownPanel> panels_;
     std::vector<ShownBox> boxes_;
     int nextId_ = 1;
+    int panelsShown_ = 0;
+    int mostPanelsAtOnce_ = 0;
 };
 
 }  // namespace engine

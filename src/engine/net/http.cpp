@@ -15,6 +15,7 @@
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/io/files.h"
 #include "engine/net/curl_library.h"
 
 namespace engine {
@@ -243,7 +244,10 @@ class HttpSystem : public WorldSystem {
             t.headers = curl_->slist_append(t.headers, (name + ": " + value).c_str());
         }
         if (!t.target.empty()) {
-            t.temp = t.target + ".part-XXXXXX";
+            // A killed run leaves its partial file; the first download of a target removes
+            // those of writers that are gone.
+            Files::RemoveStaleTempFiles(t.target, kPartialFileTag);
+            t.temp = Files::TempPattern(t.target, kPartialFileTag);
             t.fd = ::mkstemp(t.temp.data());
             if (t.fd < 0) {
                 const int err = errno;

@@ -34,6 +34,9 @@ struct HttpLimits {
     long maxRedirects = 5;
 };
 
+// The tag of a download's partial file beside its target.
+inline constexpr std::string_view kPartialFileTag = ".part-";
+
 // A GET request, built in steps:
 //   HttpGet(url).Query("id", id).Header("X-Key", key).Limits({.totalTimeout = 0}).ToFile(path)
 // Not an aggregate on purpose: GCC 12 destroys aggregate temporaries inside a co_await
@@ -55,6 +58,8 @@ class HttpGet {
         limits = l;
         return *this;
     }
+    // Streams the body into "<path><kPartialFileTag><pid>-XXXXXX", renamed over `path` on
+    // success; the first download of a path removes the partial files of gone runs.
     HttpGet& ToFile(std::string path) {
         toFile = std::move(path);
         return *this;

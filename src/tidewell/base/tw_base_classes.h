@@ -90,9 +90,16 @@ enum class AdResultCode : int32_t {
     Unsupported,     // the adapter does not serve this format
     NotInitialized,  // the adapter's service has not started
     Internal,        // anything else
+    TooSoon,         // a full-screen show was asked for within the kit's gap after the last one
 };
 
 std::string_view ToString(AdResultCode value);
+
+// The show refusals that presented nothing: they end no show and start no new load.
+constexpr bool IsShowRefusal(AdResultCode code) {
+    return code == AdResultCode::AlreadyShowing || code == AdResultCode::NotReady ||
+           code == AdResultCode::TooSoon;
+}
 
 // The load and show refusals that a retry would only repeat.
 constexpr bool IsAlreadyRefusal(AdResultCode code) {

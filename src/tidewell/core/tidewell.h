@@ -38,6 +38,7 @@ class Tidewell : public engine::Component {
     // Creation: a second manager destroys its own object while the first lives.
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
     void OnApplicationQuit() override;
     // Process-wide state of the access point, for the tests' guard of process state.
     static bool ApplicationIsQuitting() { return applicationIsQuitting; }
@@ -120,6 +121,9 @@ class Tidewell : public engine::Component {
     void HideAd(AdType adType);
     void DestroyAd(AdType adType);
     void ToggleAdLoader(bool isActive);
+    bool FullScreenAdOnScreen() const { return fullScreenOnScreen_ != 0; }
+    // Waits 2 s of real time, then hides the loader without touching the time scale.
+    engine::Routine DisableAdLoader();
     void PauseBackgroundAds();
     void ResumeBackgroundAds();
     void StartAdBreak();
@@ -173,6 +177,9 @@ class Tidewell : public engine::Component {
     void OnSceneChanged(engine::Scene previous, engine::Scene next);
     void RemoveSubscriptions();
     void OnAppStateChanged(sdk::adnetwork::AppState state);
+    // Keeps the full-screen hold of game time while an ad of a full-screen format is on screen.
+    void TrackFullScreen(AdType adType, ZelvikGames::Tidewell::AdEventType eventType);
+    void ApplyFullScreenHold();
 
     // Serving.
     engine::Routine ShowAdDelayed(AdType adType, PlacementNames placementName, float delay);
@@ -181,9 +188,17 @@ class Tidewell : public engine::Component {
     engine::Routine RequestAdFromNetwork(AdType adType, IAdNetwork* network, float delay);
     engine::Routine ResumeAdsRoutine();
     void OnShowInteraction(AdType adType, PlacementNames placement, IAdNetwork* network,
-                           ZelvikGames::Tidewell::AdEventType eventType, std::string_view message);
+                           uint32_t showId, ZelvikGames::Tidewell::AdEventType eventType,
+                           std::string_view message, ZelvikGames::Tidewell::AdResultCode code);
+    // A full-screen show refused while another is on screen or, with `gap`, within the settings'
+    // gap after the last one ended: its Warning and its AdFailedToShow, nothing else.
+    bool RefuseFullScreenShow(AdType adType, PlacementNames placement, bool gap);
+    bool FullScreenOnScreen(AdType adType) const {
+        return fullScreenShow_ && fullScreenShow_->type == adType;
+    }
     void RestoreBannerAfterAppOpen();
-    // Hides a showing loader; the time scale goes back to 1 only when it was showing.
+    // Hides the loader with its log line; the time scale goes back to 1 only when it was
+    // showing.
     void HideAdLoaderIfShowing();
 
     std::vector<IAdNetwork*> adNetworks;
@@ -201,6 +216,8 @@ class Tidewell : public engine::Component {
     engine::Handle<TW_AdBreak> _adBreak;
     float adBreakIntervalIncrement = 0;
     std::function<bool()> gameplayIntervalHold_;
+    // Full-screen formats on screen now, one bit per AdType; while any is, game time is held.
+    uint32_t fullScreenOnScreen_ = 0;
 
     // Arguments of the first Initialize, used by the plugin step once consent succeeds.
     std::optional<ProjectConfig> projectConfig_;
@@ -217,6 +234,17 @@ class Tidewell : public engine::Component {
     // Banner-restore subscriptions of the app-open that hid the banner; cleared when it acts.
     engine::Subscription bannerRestoreClosed_;
     engine::Subscription bannerRestoreFailed_;
+    // The full-screen show on screen, from the adapter's show call to its close or failure; at
+    // most one at a time.
+    struct FullScreenShow {
+        AdType type;
+        uint32_t id;
+        bool shown;
+    };
+    std::optional<FullScreenShow> fullScreenShow_;
+    uint32_t lastShowId_ = 0;
+    // Real seconds at which the last full-screen ad that was on screen ended; none before.
+    std::optional<double> lastFullScreenEnd_;
 
     static inline engine::Handle<Tidewell> instance;
     static inline bool applicationIsQuitting = false;

@@ -37,6 +37,8 @@ void Tidewell::Awake() {
 
 void Tidewell::OnDestroy() {
     RemoveSubscriptions();
+    if (fullScreenOnScreen_ && engine::World::HasCurrent())
+        engine::Time::ReleaseHold(engine::TimeHold::FullScreenAd);
     if (instance.Get() == this) instance.Reset();
 }
 

@@ -46,6 +46,20 @@ std::string Plain(float seconds) {
     return out.str();
 }
 
+constexpr AdType kFullScreenFormats[] = {AdType::Interstitial, AdType::InterstitialSecondary,
+                                         AdType::RewardedVideo, AdType::RewardedInterstitial,
+                                         AdType::AppOpen};
+
+constexpr bool IsFullScreen(AdType type) {
+    for (AdType f : kFullScreenFormats)
+        if (f == type) return true;
+    return false;
+}
+
+uint32_t FullScreenBit(AdType adType) {
+    return IsFullScreen(adType) ? 1u << static_cast<uint32_t>(adType) : 0;
+}
+
 }  // namespace
 
 bool Tidewell::CanServeAd(AdType adType, PlacementNames placementName) {
@@ -120,6 +134,8 @@ engine::Routine Tidewell::ShowAdDelayed(AdType adType, PlacementNames placementN
             EndStartupAppOpenStep(false, "App Open ad not shown. Background ads are paused.");
         co_return;
     }
+    // Before the availability test, whose failure hides the loader of an app-open on screen.
+    if (RefuseFullScreenShow(adType, placementName, false)) co_return;
     if (!IsAdAvailable(adType)) {
         TidewellEvents::RaiseAdEvent(adType, placementName, AdEventType::AdFailedToShow,
                                      Name(adType) + " failed to show for placement " +
@@ -136,22 +152,70 @@ engine::Routine Tidewell::ShowAdDelayed(AdType adType, PlacementNames placementN
                                          Name(placementName) + " for any network.");
         co_return;
     }
+    // Another show may have come up during the wait.
+    if (RefuseFullScreenShow(adType, placementName, true)) co_return;
     LogInfo("Showing " + Name(adType) + " using " + Name(network->Network()) + " for placement " +
             Name(placementName) + ".");
+    uint32_t showId = 0;
+    if (IsFullScreen(adType)) {
+        showId = ++lastShowId_;
+        fullScreenShow_ = FullScreenShow{adType, showId, false};
+    }
     engine::Handle<Tidewell> self(this);
-    network->ShowAd(adType, placementName,
-                    [self, adType, placementName, network](AdEventType eventType, PlacementNames,
-                                                           std::string_view message, AdResultCode) {
-                        if (Tidewell* t = self.Get())
-                            t->OnShowInteraction(adType, placementName, network, eventType,
-                                                 message);
-                    });
+    network->ShowAd(
+        adType, placementName,
+        [self, adType, placementName, network, showId](
+            AdEventType eventType, PlacementNames, std::string_view message, AdResultCode code) {
+            if (Tidewell* t = self.Get())
+                t->OnShowInteraction(adType, placementName, network, showId, eventType, message,
+                                     code);
+        });
+}
+
+bool Tidewell::RefuseFullScreenShow(AdType adType, PlacementNames placement, bool gap) {
+    if (!IsFullScreen(adType)) return false;
+    const std::string head =
+        Name(adType) + " failed to show for placement " + Name(placement) + ": ";
+    std::string text;
+    AdResultCode code = AdResultCode::AlreadyShowing;
+    if (fullScreenShow_) {
+        text = head + Name(fullScreenShow_->type) + " is already showing.";
+    } else if (gap && adType != AdType::RewardedVideo && lastFullScreenEnd_) {
+        // The player asked for a rewarded video; everything else waits out the gap.
+        const double since = engine::Time::realtimeSinceStartupAsDouble() - *lastFullScreenEnd_;
+        const float least = TWSettings::GetFullScreenAdGap();
+        if (since >= least) return false;
+        code = AdResultCode::TooSoon;
+        text = head + "the last full-screen ad closed " +
+               Plain(static_cast<float>(std::floor(since * 10) / 10)) + " seconds ago, " +
+               Plain(least) + " must pass.";
+    } else {
+        return false;
+    }
+    LogWarning(text);
+    OnShowInteraction(adType, placement, nullptr, 0, AdEventType::AdFailedToShow, text, code);
+    return true;
 }
 
 void Tidewell::OnShowInteraction(AdType adType, PlacementNames placement, IAdNetwork* network,
-                                 AdEventType eventType, std::string_view message) {
+                                 uint32_t showId, AdEventType eventType, std::string_view message,
+                                 AdResultCode code) {
     const bool ended =
         eventType == AdEventType::AdClosed || eventType == AdEventType::AdFailedToShow;
+    TrackFullScreen(adType, eventType);
+    const bool mine = showId != 0 && fullScreenShow_ && fullScreenShow_->id == showId;
+    if (ended && mine) {
+        if (fullScreenShow_->shown)
+            lastFullScreenEnd_ = engine::Time::realtimeSinceStartupAsDouble();
+        fullScreenShow_.reset();
+    }
+    // A refusal presented nothing: another ad may be on screen, so it hides no loader, lifts no
+    // background pause and loads nothing (a load now would destroy the ad that shows).
+    if (eventType == AdEventType::AdFailedToShow && IsShowRefusal(code)) {
+        TidewellEvents::RaiseAdEvent(adType, placement, eventType, message);
+        return;
+    }
+    if (eventType == AdEventType::AdShown && mine) fullScreenShow_->shown = true;
     if (eventType == AdEventType::AdShown) {
         if (adType == AdType::AppOpen) {
             ToggleAdLoader(true);
@@ -163,18 +227,53 @@ void Tidewell::OnShowInteraction(AdType adType, PlacementNames placement, IAdNet
                 bannerRestoreFailed_ = TidewellEvents::OnAppOpenShowFailed.Add(
                     [this](PlacementNames, AdMessage) { RestoreBannerAfterAppOpen(); }, this);
             }
-        } else if (adType == AdType::Interstitial || adType == AdType::InterstitialSecondary ||
-                   adType == AdType::RewardedVideo || adType == AdType::RewardedInterstitial) {
-            pauseBackgroundAds = true;
         }
+        // No app-open on return to the foreground over any full-screen ad, an app-open included.
+        if (IsFullScreen(adType)) pauseBackgroundAds = true;
     } else if (ended) {
         if (adType == AdType::AppOpen) ToggleAdLoader(false);
         ResumeBackgroundAds();
     }
     TidewellEvents::RaiseAdEvent(adType, placement, eventType, message);
     // A presentation failure reported by the adapter empties the format like a close does.
-    if (ended && TWSettings::GetAutoRequestAds())
+    if (ended && network && TWSettings::GetAutoRequestAds())
         StartCoroutine(RequestAdFromNetwork(adType, network, 5.0f));
+}
+
+void Tidewell::TrackFullScreen(AdType adType, AdEventType eventType) {
+    const uint32_t bit = FullScreenBit(adType);
+    if (!bit) return;
+    if (eventType == AdEventType::AdShown) fullScreenOnScreen_ |= bit;
+    if (eventType == AdEventType::AdClosed) fullScreenOnScreen_ &= ~bit;
+    // A second show refused while the first is on screen does not end the first.
+    if (eventType == AdEventType::AdFailedToShow && GetAdState(adType) != AdState::Showing)
+        fullScreenOnScreen_ &= ~bit;
+    ApplyFullScreenHold();
+}
+
+void Tidewell::ApplyFullScreenHold() {
+    // Nothing of the game runs on behind a full-screen ad; a reward granted before the close
+    // does not let play go on unseen.
+    if (fullScreenOnScreen_)
+        engine::Time::SetHold(engine::TimeHold::FullScreenAd, 0.0f);
+    else
+        engine::Time::ReleaseHold(engine::TimeHold::FullScreenAd);
+}
+
+void Tidewell::Update() {
+    if (!fullScreenOnScreen_) return;
+    // An ad destroyed or reloaded while it showed never reports its close: its adapter no
+    // longer shows it, and the hold must not outlive it.
+    for (AdType f : kFullScreenFormats)
+        if ((fullScreenOnScreen_ & FullScreenBit(f)) && GetAdState(f) != AdState::Showing)
+            fullScreenOnScreen_ &= ~FullScreenBit(f);
+    // Nor may such an ad keep refusing every later full-screen show.
+    if (fullScreenShow_ && fullScreenShow_->shown &&
+        GetAdState(fullScreenShow_->type) != AdState::Showing) {
+        lastFullScreenEnd_ = engine::Time::realtimeSinceStartupAsDouble();
+        fullScreenShow_.reset();
+    }
+    ApplyFullScreenHold();
 }
 
 void Tidewell::RestoreBannerAfterAppOpen() {
@@ -194,9 +293,20 @@ void Tidewell::ToggleAdLoader(bool isActive) {
     engine::Time::SetTimeScale(isActive ? 0.0001f : 1.0f);
 }
 
+engine::Routine Tidewell::DisableAdLoader() {
+    co_await engine::WaitRealSeconds(2.0f);
+    if (engine::GameObject* loader = adLoader.Get()) loader->SetActive(false);
+}
+
 void Tidewell::HideAdLoaderIfShowing() {
     engine::GameObject* loader = adLoader.Get();
-    if (loader && loader->activeSelf()) ToggleAdLoader(false);
+    if (!loader) return;
+    if (loader->activeSelf()) {
+        ToggleAdLoader(false);
+        return;
+    }
+    // Already hidden: the line is written all the same, the caller's time scale stays.
+    LogInfo("Toggling Ad loader state to : False");
 }
 
 void Tidewell::PauseBackgroundAds() {
@@ -219,7 +329,13 @@ void Tidewell::OnAppStateChanged(sdk::adnetwork::AppState state) {
     GenericDesignEvent(foreground ? "foreground" : "background");
     LogInfo(std::string("App state changed to: ") + (foreground ? "Foreground" : "Background") +
             " and pauseBackgroundAds [" + (pauseBackgroundAds ? "True" : "False") + "]");
-    if (isInitiated && isInitialized && foreground && !pauseBackgroundAds)
+    if (!foreground) return;
+    // An app-open already up (the start-up's, say) is not shown over by a second one.
+    if (FullScreenAdOnScreen()) {
+        LogInfo("App Open ad not shown. A full-screen ad is on screen.");
+        return;
+    }
+    if (isInitiated && isInitialized && !pauseBackgroundAds)
         StartCoroutine(ShowAdDelayed(AdType::AppOpen, PlacementNames::AppOpen, 0));
 }
 
@@ -258,6 +374,9 @@ engine::Routine Tidewell::RequestAdFromNetwork(AdType adType, IAdNetwork* networ
         co_return;
     }
     co_await engine::WaitRealSeconds(delay);
+    // The adapter replaces the ad object of an accepted request: never while that ad shows.
+    if (FullScreenOnScreen(adType))
+        co_await engine::WaitUntil([this, adType] { return !FullScreenOnScreen(adType); });
     if (initializedNetworks.empty()) {
         TidewellEvents::RaiseAdEvent(adType, PlacementNames::Default, AdEventType::AdFailedToLoad,
                                      "No ad networks are initialized or available.");

@@ -194,6 +194,9 @@ void TWSettings::SetChildDirected(bool value) {
 float TWSettings::GetAdDelay() {
     return Current().adDelay;
 }
+float TWSettings::GetFullScreenAdGap() {
+    return Current().fullScreenAdGap;
+}
 
 bool TWSettings::IsAdvertisementsEnabled() {
     return AdvertisementsEnabledSource ? AdvertisementsEnabledSource() : false;

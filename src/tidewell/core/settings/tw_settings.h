@@ -83,6 +83,9 @@ class TWSettings {
     static bool IsChildDirected();
     static void SetChildDirected(bool value);
     static float GetAdDelay();
+    // Seconds after a full-screen ad closed during which no other full-screen ad is shown but a
+    // rewarded video the player asked for.
+    static float GetFullScreenAdGap();
 
     // The game kit's advertisements switch; this asset has none of its own. The game kit, which
     // sits above this kit, hands in its reader; unset, advertisements are off (the game kit's
@@ -112,6 +115,8 @@ class TWSettings {
     // Instance properties.
     float AdCooldownTime() const { return adCooldownTime; }
     void SetAdCooldownTime(float value) { adCooldownTime = value; }
+    float FullScreenAdGap() const { return fullScreenAdGap; }
+    void SetFullScreenAdGap(float value) { fullScreenAdGap = value; }
     BannerSizes BannerSize() const { return bannerSize; }
     void SetBannerSize(BannerSizes value) { bannerSize = value; }
     const std::optional<LevelPlayIDs>& LevelPlayAdUnits_Google() const {
@@ -161,15 +166,17 @@ class TWSettings {
 
     // Every field but the project record, which the asset reader takes on its own.
     SKY_JSON_FIELDS(TWSettings, adDelay, enablePlugin, userSignature, bundleIdentifier, brand,
-                    platform, adCooldownTime, levelPlayIDs_Google, levelPlayIDs_Amazon,
-                    levelPlayIDs_Apple, admobIDs_Google, admobIDs_Amazon, admobIDs_Apple,
-                    gameAnalyticsIDs_Google, gameAnalyticsIDs_Amazon, gameAnalyticsIDs_Apple,
-                    remoteConfig, remoteNetwork, AppOpen, Banner, MediumRectangle, Interstitial,
-                    RewardedVideo, RewardedInterstitial, NativeOverlay, AutoRequestAds, bannerSize,
-                    bannerPosition, mrecPosition, childDirected, logs, validation, testMode,
-                    testSuite, consentPublisherCode)
+                    platform, adCooldownTime, fullScreenAdGap, levelPlayIDs_Google,
+                    levelPlayIDs_Amazon, levelPlayIDs_Apple, admobIDs_Google, admobIDs_Amazon,
+                    admobIDs_Apple, gameAnalyticsIDs_Google, gameAnalyticsIDs_Amazon,
+                    gameAnalyticsIDs_Apple, remoteConfig, remoteNetwork, AppOpen, Banner,
+                    MediumRectangle, Interstitial, RewardedVideo, RewardedInterstitial,
+                    NativeOverlay, AutoRequestAds, bannerSize, bannerPosition, mrecPosition,
+                    childDirected, logs, validation, testMode, testSuite, consentPublisherCode)
 
   private:
+    // The helper merges the backend's record into these fields and SetMediationDataConfig hands
+    // over to it: the two are one unit and call each other on purpose.
     friend class TWSettingsHelper;
     friend struct engine::AssetReader<TWSettings>;
 
@@ -183,6 +190,7 @@ class TWSettings {
     Brands brand = static_cast<Brands>(0);
     Platforms platform = Platforms::Google;
     float adCooldownTime = 60.0f;
+    float fullScreenAdGap = 30.0f;
     std::shared_ptr<Project> projectData;
     std::optional<LevelPlayIDs> levelPlayIDs_Google;
     std::optional<LevelPlayIDs> levelPlayIDs_Amazon;

@@ -90,12 +90,16 @@ void TW_AdBreak::StartRoutine() {
     }
     _isPaused = false;
     _stopRequested = false;
+    _passStarted = true;
     _routine = StartCoroutine(Pass());
 }
 
 void TW_AdBreak::StopRoutine() {
     SetPanel(false);
-    if (!_routine.IsRunning()) {
+    // At teardown the engine has already ended the pass's routine: the flag still tells.
+    const bool running = _routine.IsRunning() || _passStarted;
+    _passStarted = false;
+    if (!running) {
         LogInfo("TW_AdBreak: Ad break stop routine called but no routine was running..");
         return;
     }
@@ -138,6 +142,7 @@ engine::Routine TW_AdBreak::Pass() {
             " seconds initial timer started.");
     const auto end = [this] {
         _routine = {};
+        _passStarted = false;
         SetPanel(false);
     };
     if (_stopRequested) co_return end();
@@ -182,6 +187,7 @@ engine::Routine TW_AdBreak::Pass() {
     // The pass is over before the request goes out: a refusal raised during the call must find
     // the component idle so that its handler can start the next pass.
     _routine = {};
+    _passStarted = false;
     _isPaused = false;
     LogInfo("TW_AdBreak: Ad break routine stopped.");
     if (Tidewell* m = Tidewell::Instance()) m->ShowAd(ADTYPE, PLACEMENT);

@@ -61,6 +61,9 @@ class TW_AdBreak : public engine::Component {
     engine::Coroutine _routine;
     bool _isPaused = false;
     bool _stopRequested = false;
+    // A pass was started and has not ended: set beside `_routine`, which the engine empties
+    // before OnDestroy.
+    bool _passStarted = false;
     bool _isAdAvailable = false;
     // Set by a show this component saw begin; only such a show's end restores the default time
     // scale, so a refused show leaves whatever scale the caller set (a pause screen's, say).

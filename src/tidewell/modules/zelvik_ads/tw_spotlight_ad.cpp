@@ -6,6 +6,7 @@
 #include "engine/native/url_opener.h"
 #include "engine/ui/ui.h"
 #include "shared/shared_utils.h"
+#include "tidewell/core/tidewell.h"
 #include "tidewell/core/tidewell_events.h"
 #include "tidewell/core/tw_templates.h"
 #include "tidewell/modules/zelvik_ads/tw_zelvik_ads.h"
@@ -34,6 +35,10 @@ void TW_SpotlightAd::Awake() {
         b->onClick.AddListener(this, &TW_SpotlightAd::OnPlayClicked);
         boundButton_ = b;
     }
+    if (engine::Button* b = closeButton.Get()) {
+        b->onClick.AddListener(this, &TW_SpotlightAd::OnCloseClicked);
+        boundClose_ = b;
+    }
     if (engine::VideoPlayer* p = videoPlayer.Get()) {
         p->loopPointReached.Add(this, &TW_SpotlightAd::OnVideoComplete);
         p->errorReceived.Add(this, &TW_SpotlightAd::OnVideoError);
@@ -44,6 +49,8 @@ void TW_SpotlightAd::Awake() {
 void TW_SpotlightAd::OnDestroy() {
     if (engine::Button* b = boundButton_.Get())
         b->onClick.RemoveListener(this, &TW_SpotlightAd::OnPlayClicked);
+    if (engine::Button* b = boundClose_.Get())
+        b->onClick.RemoveListener(this, &TW_SpotlightAd::OnCloseClicked);
     if (engine::VideoPlayer* p = boundPlayer_.Get()) {
         p->loopPointReached.Remove(this, &TW_SpotlightAd::OnVideoComplete);
         p->errorReceived.Remove(this, &TW_SpotlightAd::OnVideoError);
@@ -85,6 +92,13 @@ void TW_SpotlightAd::OnPlayClicked() {
         ZelvikWarning("Refused to open the download URL '" + SharedUtils::EscapeForLog(url) +
                       "' of " + Describe() + ".");
     Raise(AdEventType::AdClicked, "Spotlight ad clicked for " + Describe());
+}
+
+void TW_SpotlightAd::OnCloseClicked() {
+    if (::Tidewell* manager = ::Tidewell::Instance())
+        manager->HideSpotlightAd();
+    else
+        HideAd();
 }
 
 void TW_SpotlightAd::OnVideoComplete(engine::VideoPlayer* /*player*/) {
@@ -166,7 +180,7 @@ GameObject* BuildSpotlight(bool portrait) {
     trt.anchorMin = {0.0f, 1.0f};
     trt.anchorMax = {1.0f, 1.0f};
     trt.pivot = {0.5f, 1.0f};
-    trt.sizeDelta = {-80.0f, 120.0f};
+    trt.sizeDelta = {-360.0f, 120.0f};
     trt.anchoredPosition = {0.0f, -30.0f};
     Text* titleText = title->AddComponent<Text>([](Text& t) {
         t.fontSize = 56;
@@ -197,10 +211,25 @@ GameObject* BuildSpotlight(bool portrait) {
         i.raycastTarget = false;
     });
 
+    // The backdrop takes every touch, so the view carries its own way out, top right.
+    GameObject* close = Child(root, "CloseButton");
+    Place(close, {1.0f, 1.0f}, {120.0f, 120.0f}).anchoredPosition = {-30.0f, -30.0f};
+    close->AddComponent<Image>([](Image& i) { i.color = {0.15f, 0.15f, 0.15f, 0.9f}; });
+    Button* closeButton = close->AddComponent<Button>();
+    GameObject* cross = Child(close, "Label");
+    RectTransform::Require(*cross).Stretch();
+    cross->AddComponent<Text>([](Text& t) {
+        t.text = "X";
+        t.fontSize = 64;
+        t.alignment = Text::Alignment::Center;
+        t.raycastTarget = false;
+    });
+
     root->AddComponent<VideoPlayer>([picture](VideoPlayer& p) { p.targetImage = picture; });
-    root->AddComponent<TW_SpotlightAd>([titleText, button, glare](TW_SpotlightAd& s) {
+    root->AddComponent<TW_SpotlightAd>([titleText, button, closeButton, glare](TW_SpotlightAd& s) {
         s.gameTitleText = titleText;
         s.playButton = button;
+        s.closeButton = closeButton;
         s.glareObject = glare;
     });
     return root;

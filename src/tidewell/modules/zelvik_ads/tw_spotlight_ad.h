@@ -1,7 +1,7 @@
 #pragma once
 // The full-screen spotlight view: plays a campaign's downloaded video with the promoted game's
-// title and a play button that opens its store page. The component of the view templates; the
-// video player sits on the same object.
+// title, a play button that opens its store page and a close button that hides the spotlight. The
+// component of the view templates; the video player sits on the same object.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +20,7 @@ class TW_SpotlightAd : public engine::Component {
 
     engine::Handle<engine::Text> gameTitleText;
     engine::Handle<engine::Button> playButton;
+    engine::Handle<engine::Button> closeButton;
     engine::Handle<engine::GameObject> glareObject;
     engine::Handle<engine::VideoPlayer> videoPlayer;
     std::optional<CampaignData> campaignData;
@@ -32,6 +33,8 @@ class TW_SpotlightAd : public engine::Component {
     void HideAd();
 
     void OnPlayClicked();
+    // Hides the spotlight through the manager, as the game's own hide does.
+    void OnCloseClicked();
     void OnVideoComplete(engine::VideoPlayer* player);
 
     // appId := the integer after the last "/" of url; false when there is none.
@@ -42,6 +45,7 @@ class TW_SpotlightAd : public engine::Component {
     std::string Describe() const;
     // The widgets that Awake subscribed to, so OnDestroy unbinds the same ones.
     engine::Handle<engine::Button> boundButton_;
+    engine::Handle<engine::Button> boundClose_;
     engine::Handle<engine::VideoPlayer> boundPlayer_;
 };
 

@@ -147,9 +147,11 @@ void TW_ZelvikAds::MergeRemoteData(const std::vector<CampaignData>& remote) {
             continue;
         }
         CampaignData& l = *it;
-        if (AfterLastSlash(l.VideoURL) != AfterLastSlash(r.VideoURL)) {
+        // A stored address (a video not downloaded yet) takes this run's: the backend's host
+        // may have changed since.
+        if (AfterLastSlash(l.VideoURL) != AfterLastSlash(r.VideoURL) || IsWebAddress(l.VideoURL)) {
             l.VideoURL = r.VideoURL;
-        } else if (!IsWebAddress(l.VideoURL)) {
+        } else {
             // A local path from a run whose file is gone, or from another data folder: fetch
             // again unless the video already lies where this run keeps it.
             const auto name = VideoFileName(l.VideoURL.value_or(""));
@@ -232,6 +234,9 @@ engine::Routine TW_ZelvikAds::RequestAd(float delay) {
         ReleaseRequest();
         co_return;
     }
+    // The folder is the kit's own: partial files of runs killed mid-download go, whatever video
+    // they were for.
+    Files::RemoveStaleTempFilesIn(folder, engine::kPartialFileTag);
     StartCoroutine(DownloadFile(std::move(campaign), *target));
 }
 
@@ -247,8 +252,8 @@ engine::Routine TW_ZelvikAds::DownloadFile(CampaignData campaign, std::string sa
     }
     ZelvikWarning("Download error: " + response.error);
     // The client writes through a temp file renamed only on success; this is for anything else
-    // that might have put a file there meanwhile.
-    Files::Delete(savePath);
+    // that might have put a file there meanwhile (a name the system refuses has none).
+    if (Files::Exists(savePath)) Files::Delete(savePath);
 }
 
 void TW_ZelvikAds::OnSpotlightReady(const std::string& localPath) {
