@@ -272,7 +272,7 @@ RaceResult FlyRace(World& world, double limitSeconds) {
     auto lost = [] {
         return GameManager::Instance().CurrentGameState == GameManager::GameState::GameLoose;
     };
-    HoldWatch watch(controller, manager, racer);
+    HoldWatch watch{controller, manager, racer};
     while (!over() && racer && !racer->HasFinished() && !lost()) {
         watch.Before();
         world.Tick();
