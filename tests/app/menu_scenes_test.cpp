@@ -543,14 +543,18 @@ TEST_F(ScreensTest, MenuScreensStayClearOfTheBanner) {
             SCOPED_TRACE(ToString(scene) + (top ? " banner on top" : " banner at the bottom"));
             Enter(scene);
             RunFor(2.0);  // the main menu's panels are in
-            for (Button* b : FindObjectsOfType<Button>())
-                if (b->gameObject().activeInHierarchy())
+            for (Button* b : FindObjectsOfType<Button>()) {
+                if (b->gameObject().activeInHierarchy()) {
                     EXPECT_TRUE(clear(RectTransform::Of(b->gameObject())->worldRect()))
                         << b->gameObject().name();
-            for (Text* t : FindObjectsOfType<Text>())
-                if (t->gameObject().activeInHierarchy() && !t->text.empty())
+                }
+            }
+            for (Text* t : FindObjectsOfType<Text>()) {
+                if (t->gameObject().activeInHierarchy() && !t->text.empty()) {
                     EXPECT_TRUE(clear(RectTransform::Of(t->gameObject())->worldRect()))
                         << t->gameObject().name() << ": " << t->text;
+                }
+            }
         }
     }
 }

@@ -491,7 +491,9 @@ TEST_P(RaceModeTest, TheGoalShownIsWhatWins) {
     EXPECT_TRUE(r.finished);
     EXPECT_TRUE(r.won) << "the finish wins, whatever the place";
     ASSERT_EQ(r.standings.size(), raceMode ? 2u : 1u);
-    if (!raceMode) EXPECT_EQ(r.standings[0].name, "You");
+    if (!raceMode) {
+        EXPECT_EQ(r.standings[0].name, "You");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RaceModeTest, ::testing::Bool(), [](const auto& info) {
