@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "shared/shared_base_classes.h"
 #include "tidewell/base/i_ad_network.h"
+#include "tidewell/core/tw_adapter_registry.h"
 
 class TW_PrivacyConsent;
 class TW_AdBreak;
@@ -169,11 +170,6 @@ class Tidewell : public engine::Component {
     void OnRetryStarted(IAdNetwork* adapter, bool success, std::string message,
                         ZelvikGames::Tidewell::AdResultCode code);
     void RequestAdsOnInitialize(IAdNetwork* adapter);
-    void RegisterNetwork(IAdNetwork* network);
-    void DeregisterNetwork(IAdNetwork* network);
-    void RegisterInitializedNetwork(IAdNetwork* network);
-    void RegisterFailedNetwork(IAdNetwork* network);
-    IAdNetwork* FirstInitialized(ZelvikGames::Shared::Networks network) const;
     void OnSceneChanged(engine::Scene previous, engine::Scene next);
     void RemoveSubscriptions();
     void OnAppStateChanged(sdk::adnetwork::AppState state);
@@ -185,7 +181,8 @@ class Tidewell : public engine::Component {
     engine::Routine ShowAdDelayed(AdType adType, PlacementNames placementName, float delay);
     bool CanServeAd(AdType adType, PlacementNames placementName);
     AdState GetAdState(AdType adType);
-    engine::Routine RequestAdFromNetwork(AdType adType, IAdNetwork* network, float delay);
+    engine::Routine RequestAdFromNetwork(AdType adType,
+                                         ZelvikGames::Tidewell::NetworkHandle network, float delay);
     engine::Routine ResumeAdsRoutine();
     void OnShowInteraction(AdType adType, PlacementNames placement, IAdNetwork* network,
                            uint32_t showId, ZelvikGames::Tidewell::AdEventType eventType,
@@ -201,9 +198,7 @@ class Tidewell : public engine::Component {
     // showing.
     void HideAdLoaderIfShowing();
 
-    std::vector<IAdNetwork*> adNetworks;
-    std::vector<IAdNetwork*> initializedNetworks;
-    std::vector<IAdNetwork*> failedNetworks;
+    ZelvikGames::Tidewell::AdapterRegistry registry_;
     engine::Handle<ZelvikGames::Tidewell::TW_AdMob> _adMob;
     engine::Handle<ZelvikGames::Tidewell::TW_LevelPlay> _levelPlay;
     engine::Handle<ZelvikGames::Tidewell::TW_ZelvikAds> _ZelvikAds;
@@ -229,8 +224,6 @@ class Tidewell : public engine::Component {
     bool remainingPassStarted_ = false;
     bool retryPassWaiting_ = false;
     bool subscribed_ = false;
-    // Adapters whose start was refused for missing ids: never retried.
-    std::vector<IAdNetwork*> noIdsNetworks_;
     // Banner-restore subscriptions of the app-open that hid the banner; cleared when it acts.
     engine::Subscription bannerRestoreClosed_;
     engine::Subscription bannerRestoreFailed_;

@@ -145,7 +145,7 @@ engine::Routine Tidewell::ShowAdDelayed(AdType adType, PlacementNames placementN
         co_return;
     }
     co_await engine::WaitRealSeconds(primaryInterstitial ? 0.5f : delay);
-    IAdNetwork* network = FirstInitialized(RouteOf(adType));
+    IAdNetwork* network = registry_.FirstInitialized(RouteOf(adType));
     if (!network) {
         TidewellEvents::RaiseAdEvent(adType, placementName, AdEventType::AdFailedToShow,
                                      "No available " + Name(adType) + " to show for placement " +
@@ -162,13 +162,15 @@ engine::Routine Tidewell::ShowAdDelayed(AdType adType, PlacementNames placementN
         fullScreenShow_ = FullScreenShow{adType, showId, false};
     }
     engine::Handle<Tidewell> self(this);
+    // The adapter may be destroyed before its show reports: the report then re-requests nothing.
+    const NetworkHandle adapter(network);
     network->ShowAd(
         adType, placementName,
-        [self, adType, placementName, network, showId](
+        [self, adType, placementName, adapter, showId](
             AdEventType eventType, PlacementNames, std::string_view message, AdResultCode code) {
             if (Tidewell* t = self.Get())
-                t->OnShowInteraction(adType, placementName, network, showId, eventType, message,
-                                     code);
+                t->OnShowInteraction(adType, placementName, adapter.Get(), showId, eventType,
+                                     message, code);
         });
 }
 
@@ -272,6 +274,8 @@ void Tidewell::Update() {
         GetAdState(fullScreenShow_->type) != AdState::Showing) {
         lastFullScreenEnd_ = engine::Time::realtimeSinceStartupAsDouble();
         fullScreenShow_.reset();
+        // What its close would have lifted.
+        ResumeBackgroundAds();
     }
     ApplyFullScreenHold();
 }
@@ -350,7 +354,7 @@ void Tidewell::RequestAd(AdType adType, PlacementNames placement) {
     LogInfo(
         (route == Networks::ADMOB ? "Overriding Network for " : "Choosing default network for ") +
         Name(adType));
-    if (IAdNetwork* network = FirstInitialized(route)) {
+    if (IAdNetwork* network = registry_.FirstInitialized(route)) {
         StartCoroutine(RequestAdFromNetwork(adType, network, 1.0f));
         return;
     }
@@ -358,8 +362,10 @@ void Tidewell::RequestAd(AdType adType, PlacementNames placement) {
             Name(adType));
 }
 
-engine::Routine Tidewell::RequestAdFromNetwork(AdType adType, IAdNetwork* network, float delay) {
+engine::Routine Tidewell::RequestAdFromNetwork(AdType adType, NetworkHandle network, float delay) {
     co_await engine::EndOfFrame();
+    // Each wait may outlast the adapter: a destroyed one ends the request without a word.
+    if (!network) co_return;
     if (!CanServeAd(adType, PlacementNames::Default)) {
         TidewellEvents::RaiseAdEvent(
             adType, PlacementNames::Default, AdEventType::AdFailedToLoad,
@@ -377,7 +383,8 @@ engine::Routine Tidewell::RequestAdFromNetwork(AdType adType, IAdNetwork* networ
     // The adapter replaces the ad object of an accepted request: never while that ad shows.
     if (FullScreenOnScreen(adType))
         co_await engine::WaitUntil([this, adType] { return !FullScreenOnScreen(adType); });
-    if (initializedNetworks.empty()) {
+    if (!network) co_return;
+    if (!registry_.AnyInitialized()) {
         TidewellEvents::RaiseAdEvent(adType, PlacementNames::Default, AdEventType::AdFailedToLoad,
                                      "No ad networks are initialized or available.");
         co_return;
@@ -442,13 +449,13 @@ AdInteractionCallback Reraise(engine::Handle<Tidewell> self, AdType adType) {
 }  // namespace
 
 void Tidewell::HideAd(AdType adType) {
-    const std::vector<IAdNetwork*> started = initializedNetworks;
-    for (IAdNetwork* n : started) n->HideAd(adType, Reraise(this, adType));
+    for (const NetworkHandle& n : registry_.Initialized())
+        if (n) n->HideAd(adType, Reraise(this, adType));
 }
 
 void Tidewell::DestroyAd(AdType adType) {
-    const std::vector<IAdNetwork*> started = initializedNetworks;
-    for (IAdNetwork* n : started) n->DestroyAd(adType, Reraise(this, adType));
+    for (const NetworkHandle& n : registry_.Initialized())
+        if (n) n->DestroyAd(adType, Reraise(this, adType));
 }
 
 void Tidewell::StartAdBreak() {
