@@ -64,9 +64,9 @@ void Tidewell::RemoveSubscriptions() {
 }
 
 void Tidewell::OnSceneChanged(engine::Scene, engine::Scene) {
-    if (!appOpenShownAtfirstStart) {
+    if (!startup_.appOpenShownAtfirstStart) {
         LogInfo("First App Open ad disabled due to scene change event.");
-        appOpenShownAtfirstStart = true;
+        startup_.appOpenShownAtfirstStart = true;
     }
     ToggleAdLoader(false);
     HideAd(AdType::MediumRectangle);
@@ -204,7 +204,7 @@ void Tidewell::OnAdMobStarted(IAdNetwork* adapter, bool success, std::string mes
         registry_.Deregister(adapter);
         TidewellEvents::RaiseNetworkInitializeEvent(true, Networks::ADMOB, message);
         LogInfo("Requesting App Open ad for app startup");
-        startupAppOpenRunning_ = true;
+        startup_.appOpenRunning = true;
         TidewellEvents::OnAppOpenLoadSuccess.Add(this, &Tidewell::OnAppOpenLoadSuccess);
         TidewellEvents::OnAppOpenLoadFailed.Add(this, &Tidewell::OnAppOpenLoadFailed);
         StartCoroutine(RequestAdFromNetwork(AdType::AppOpen, adapter, 0));
@@ -225,18 +225,18 @@ void Tidewell::RemoveStartupAppOpenHandlers() {
 }
 
 void Tidewell::OnAppOpenLoadSuccess(PlacementNames, AdMessage) {
-    if (!startupAppOpenRunning_) return;
+    if (!startup_.appOpenRunning) return;
     TidewellEvents::OnAppOpenLoadSuccess.Remove(this, &Tidewell::OnAppOpenLoadSuccess);
     TidewellEvents::OnAppOpenLoadFailed.Remove(this, &Tidewell::OnAppOpenLoadFailed);
-    if (appOpenShownAtfirstStart) {
-        startupAppOpenRunning_ = false;
+    if (startup_.appOpenShownAtfirstStart) {
+        startup_.appOpenRunning = false;
         LogInfo("Unable to show App Open ad because splash scene passed.");
         RequestAdsOnInitialize(registry_.FirstInitialized(Networks::ADMOB));
         StartCoroutine(InitializeAdNetworks());
         return;
     }
-    appOpenShownAtfirstStart = true;
-    startupAppOpenShowing_ = true;
+    startup_.appOpenShownAtfirstStart = true;
+    startup_.appOpenShowing = true;
     LogInfo("Showing App Open ad for app startup");
     TidewellEvents::OnAppOpenClosed.Add(this, &Tidewell::OnAppOpenClosedEvent);
     TidewellEvents::OnAppOpenShowFailed.Add(this, &Tidewell::OnAppOpenLoadFailed);
@@ -252,9 +252,9 @@ void Tidewell::OnAppOpenLoadFailed(PlacementNames, AdMessage message) {
 }
 
 void Tidewell::EndStartupAppOpenStep(bool closed, std::string_view message) {
-    if (!startupAppOpenRunning_) return;
-    startupAppOpenRunning_ = false;
-    startupAppOpenShowing_ = false;
+    if (!startup_.appOpenRunning) return;
+    startup_.appOpenRunning = false;
+    startup_.appOpenShowing = false;
     RemoveStartupAppOpenHandlers();
     StartCoroutine(InitializeAdNetworks());
     RequestAdsOnInitialize(registry_.FirstInitialized(Networks::ADMOB));
@@ -266,18 +266,18 @@ void Tidewell::EndStartupAppOpenStep(bool closed, std::string_view message) {
 }
 
 engine::Routine Tidewell::InitializeAdNetworks() {
-    if (remainingPassStarted_) co_return;
-    remainingPassStarted_ = true;
+    if (startup_.remainingPassStarted) co_return;
+    startup_.remainingPassStarted = true;
     co_await engine::EndOfFrame();
     const AdapterRegistry::List pass = registry_.Registered();
-    totalNetworks = static_cast<int32_t>(pass.size());
-    LogInfo("Initializing (" + std::to_string(totalNetworks) + ") Ad networks");
+    startup_.totalNetworks = static_cast<int32_t>(pass.size());
+    LogInfo("Initializing (" + std::to_string(startup_.totalNetworks) + ") Ad networks");
     for (size_t i = 0; i < pass.size(); ++i) {
         // An adapter destroyed since the pass began is skipped.
         IAdNetwork* adapter = pass[i].Get();
         if (!adapter) continue;
         LogInfo("Initializing " + Name(adapter->Network()) + " [" + std::to_string(i + 1) +
-                " out of " + std::to_string(totalNetworks) + " Ad Networks]");
+                " out of " + std::to_string(startup_.totalNetworks) + " Ad Networks]");
         adapter->Initialize(
             Bound(this, adapter,
                   [](Tidewell* t, IAdNetwork* a, bool ok, std::string m, AdResultCode code) {
@@ -314,16 +314,16 @@ void Tidewell::OnPassStarted(IAdNetwork* adapter, bool success, std::string mess
 }
 
 void Tidewell::ScheduleRetryPass() {
-    if (retryPassWaiting_) return;
+    if (startup_.retryPassWaiting) return;
     // Adapters refused for missing ids are not retried: nothing changes their ids in the run.
     if (!registry_.AnyRetriable()) return;
-    retryPassWaiting_ = true;
+    startup_.retryPassWaiting = true;
     StartCoroutine(InitializeFailedAdNetworks());
 }
 
 engine::Routine Tidewell::InitializeFailedAdNetworks() {
     co_await engine::WaitRealSeconds(30.0f);
-    retryPassWaiting_ = false;
+    startup_.retryPassWaiting = false;
     if (!registry_.AnyFailed()) co_return;
     for (const NetworkHandle& failed : registry_.Failed()) {
         IAdNetwork* adapter = failed.Get();
