@@ -361,7 +361,9 @@ TEST_F(ServingTest, AnAdapterDestroyedDuringAShowLeavesTheKitServing) {
     manager->ShowAd(AdType::Interstitial, PlacementNames::LevelComplete);
     ASSERT_TRUE(RunUntilCall("OnInterstitialAdShownEvent(LevelComplete", 3));
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    // The load is past its first checks and waits out its delay when the adapter goes.
     manager->RequestAd(AdType::RewardedVideo, PlacementNames::LevelComplete);
+    RunFrames(3);
     engine::Destroy(manager->GetComponent<TW_LevelPlay>());
     RunSeconds(3);
     EXPECT_EQ(manager->GetComponent<TW_LevelPlay>(), nullptr);
