@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "manager_fixture.h"
 #include "tidewell/core/remote/remote_data.h"
+#include "tidewell/networks/tw_level_play.h"
 #include "ui_fixture.h"
 
 using namespace manager_test;
@@ -349,6 +350,36 @@ TEST_F(ServingTest, NoTwoFullScreenAdsAreOnScreenAtOnce) {
     RunSeconds(8);
     EXPECT_EQ(Count("OnAdEvent(Interstitial|AdLoaded"), 0);
     EXPECT_EQ(Count("OnAdEvent(RewardedVideo|AdLoaded"), 0);
+    EXPECT_EQ(Count("OnAdEvent(AppOpen|AdLoaded"), 1);
+}
+
+// An adapter destroyed while its interstitial shows and a load of it waits: its show never
+// reports, the hold and the one-show rule let go, the waiting load ends without a word, and the
+// kit serves on through the other adapter; the lost adapter's formats are unavailable.
+TEST_F(ServingTest, AnAdapterDestroyedDuringAShowLeavesTheKitServing) {
+    StartKit(R"({"adNetwork": {"showDuration": 1}, "mediation": {"showDuration": 12}})");
+    manager->ShowAd(AdType::Interstitial, PlacementNames::LevelComplete);
+    ASSERT_TRUE(RunUntilCall("OnInterstitialAdShownEvent(LevelComplete", 3));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+    // The load is past its first checks and waits out its delay when the adapter goes.
+    manager->RequestAd(AdType::RewardedVideo, PlacementNames::LevelComplete);
+    RunFrames(3);
+    engine::Destroy(manager->GetComponent<TW_LevelPlay>());
+    RunSeconds(3);
+    EXPECT_EQ(manager->GetComponent<TW_LevelPlay>(), nullptr);
+    EXPECT_FALSE(manager->FullScreenAdOnScreen());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(Count("OnInterstitialAdCloseEvent"), 0);
+    EXPECT_EQ(Count("OnAdEvent(RewardedVideo"), 0);
+    EXPECT_FALSE(manager->IsAdAvailable(AdType::Interstitial));
+
+    hub.calls.clear();
+    manager->ShowAd(AdType::Interstitial, PlacementNames::LevelComplete);
+    ASSERT_TRUE(RunUntilCall("OnInterstitialAdShowFailed(LevelComplete", 3));
+    manager->ShowAd(AdType::AppOpen, PlacementNames::AppOpen);
+    ASSERT_TRUE(RunUntilCall("OnAppOpenShown", 3));
+    ASSERT_TRUE(RunUntilCall("OnAppOpenClosed", 5));
+    RunSeconds(8);
     EXPECT_EQ(Count("OnAdEvent(AppOpen|AdLoaded"), 1);
 }
 

@@ -51,8 +51,8 @@ class AdBreakTest : public ManagerTest {
     std::function<bool()> Logged(std::string text) {
         return [this, text] { return log.Contains(text); };
     }
-    engine::GameObject* Panel() { return breakComponent->adBreakPanel; }
-    std::string PanelText() { return breakComponent->adBreakText->text; }
+    engine::GameObject* Panel() { return breakComponent->adBreakPanel.Get(); }
+    std::string PanelText() { return breakComponent->adBreakText.Get()->text; }
     TW_AdBreak* breakComponent = nullptr;
 };
 
@@ -321,4 +321,25 @@ TEST_F(AdBreakTest, TeardownSaysWhetherAPassWasRunning) {
         EXPECT_EQ(log.Contains("TW_AdBreak: Ad break routine stopped."), running) << running;
         EXPECT_EQ(log.Contains("no routine was running.."), !running) << running;
     }
+}
+
+// The popup's objects destroyed while a pass counts down: the pass goes on without them and its
+// interstitial still shows; a pass started afterwards runs to its show as well.
+TEST_F(AdBreakTest, APopupDestroyedDuringThePassLeavesThePassRunning) {
+    StartKit();
+    TW_AdBreak* b = Start();
+    ASSERT_NE(b, nullptr);
+    ASSERT_GT(Until([&] { return Panel() && Panel()->activeSelf(); }, 40), 0);
+    engine::Destroy(Panel());
+    RunFrames(1);
+    EXPECT_EQ(b->adBreakPanel.Get(), nullptr);
+    EXPECT_EQ(b->adBreakText.Get(), nullptr);
+    EXPECT_TRUE(b->IsRunning());
+    ASSERT_TRUE(RunUntilCall("OnInterstitialAdShownEvent(GameplayInterval", 5));
+    ASSERT_TRUE(RunUntilCall("OnInterstitialAdCloseEvent(GameplayInterval", 10));
+
+    hub.calls.clear();
+    b->StopRoutine();
+    b->StartRoutine();
+    EXPECT_TRUE(RunUntilCall("OnInterstitialAdShownEvent(GameplayInterval", 60));
 }

@@ -12,6 +12,8 @@
 #include "engine/engine.h"
 #include "shared/shared_base_classes.h"
 #include "tidewell/base/i_ad_network.h"
+#include "tidewell/core/tw_adapter_registry.h"
+#include "tidewell/core/tw_serving_state.h"
 
 class TW_PrivacyConsent;
 class TW_AdBreak;
@@ -121,7 +123,7 @@ class Tidewell : public engine::Component {
     void HideAd(AdType adType);
     void DestroyAd(AdType adType);
     void ToggleAdLoader(bool isActive);
-    bool FullScreenAdOnScreen() const { return fullScreenOnScreen_ != 0; }
+    bool FullScreenAdOnScreen() const { return serving_.AnyOnScreen(); }
     // Waits 2 s of real time, then hides the loader without touching the time scale.
     engine::Routine DisableAdLoader();
     void PauseBackgroundAds();
@@ -169,11 +171,6 @@ class Tidewell : public engine::Component {
     void OnRetryStarted(IAdNetwork* adapter, bool success, std::string message,
                         ZelvikGames::Tidewell::AdResultCode code);
     void RequestAdsOnInitialize(IAdNetwork* adapter);
-    void RegisterNetwork(IAdNetwork* network);
-    void DeregisterNetwork(IAdNetwork* network);
-    void RegisterInitializedNetwork(IAdNetwork* network);
-    void RegisterFailedNetwork(IAdNetwork* network);
-    IAdNetwork* FirstInitialized(ZelvikGames::Shared::Networks network) const;
     void OnSceneChanged(engine::Scene previous, engine::Scene next);
     void RemoveSubscriptions();
     void OnAppStateChanged(sdk::adnetwork::AppState state);
@@ -185,7 +182,8 @@ class Tidewell : public engine::Component {
     engine::Routine ShowAdDelayed(AdType adType, PlacementNames placementName, float delay);
     bool CanServeAd(AdType adType, PlacementNames placementName);
     AdState GetAdState(AdType adType);
-    engine::Routine RequestAdFromNetwork(AdType adType, IAdNetwork* network, float delay);
+    engine::Routine RequestAdFromNetwork(AdType adType,
+                                         ZelvikGames::Tidewell::NetworkHandle network, float delay);
     engine::Routine ResumeAdsRoutine();
     void OnShowInteraction(AdType adType, PlacementNames placement, IAdNetwork* network,
                            uint32_t showId, ZelvikGames::Tidewell::AdEventType eventType,
@@ -193,58 +191,49 @@ class Tidewell : public engine::Component {
     // A full-screen show refused while another is on screen or, with `gap`, within the settings'
     // gap after the last one ended: its Warning and its AdFailedToShow, nothing else.
     bool RefuseFullScreenShow(AdType adType, PlacementNames placement, bool gap);
-    bool FullScreenOnScreen(AdType adType) const {
-        return fullScreenShow_ && fullScreenShow_->type == adType;
-    }
     void RestoreBannerAfterAppOpen();
     // Hides the loader with its log line; the time scale goes back to 1 only when it was
     // showing.
     void HideAdLoaderIfShowing();
 
-    std::vector<IAdNetwork*> adNetworks;
-    std::vector<IAdNetwork*> initializedNetworks;
-    std::vector<IAdNetwork*> failedNetworks;
+    // The adapters to start, started, failed and without ids.
+    ZelvikGames::Tidewell::AdapterRegistry registry_;
     engine::Handle<ZelvikGames::Tidewell::TW_AdMob> _adMob;
     engine::Handle<ZelvikGames::Tidewell::TW_LevelPlay> _levelPlay;
     engine::Handle<ZelvikGames::Tidewell::TW_ZelvikAds> _ZelvikAds;
-    int32_t totalNetworks = 1;
     bool isInitiated = false;
     bool isInitialized = false;
     engine::Handle<engine::GameObject> adLoader;
-    bool appOpenShownAtfirstStart = false;
     bool pauseBackgroundAds = false;
     engine::Handle<TW_AdBreak> _adBreak;
     float adBreakIntervalIncrement = 0;
     std::function<bool()> gameplayIntervalHold_;
-    // Full-screen formats on screen now, one bit per AdType; while any is, game time is held.
-    uint32_t fullScreenOnScreen_ = 0;
+    // The full-screen show under way, the formats on screen (while any is, game time is held)
+    // and the gap after the last one.
+    ZelvikGames::Tidewell::ServingState serving_;
 
     // Arguments of the first Initialize, used by the plugin step once consent succeeds.
     std::optional<ProjectConfig> projectConfig_;
     std::optional<std::vector<AdConfig>> adConfig_;
     std::optional<std::vector<CampaignData>> campaignData_;
-    // The start-up app-open step: running (from its request to its first outcome) and showing.
-    bool startupAppOpenRunning_ = false;
-    bool startupAppOpenShowing_ = false;
-    bool remainingPassStarted_ = false;
-    bool retryPassWaiting_ = false;
+    // Where the start-up stands.
+    struct StartupSequence {
+        // The run's first app-open was shown, or given up by a scene change.
+        bool appOpenShownAtfirstStart = false;
+        // The start-up app-open step: running (from its request to its first outcome) and
+        // showing.
+        bool appOpenRunning = false;
+        bool appOpenShowing = false;
+        // The pass over the remaining adapters began; a retry pass waits its 30 s.
+        bool remainingPassStarted = false;
+        bool retryPassWaiting = false;
+        int32_t totalNetworks = 1;
+    };
+    StartupSequence startup_;
     bool subscribed_ = false;
-    // Adapters whose start was refused for missing ids: never retried.
-    std::vector<IAdNetwork*> noIdsNetworks_;
     // Banner-restore subscriptions of the app-open that hid the banner; cleared when it acts.
     engine::Subscription bannerRestoreClosed_;
     engine::Subscription bannerRestoreFailed_;
-    // The full-screen show on screen, from the adapter's show call to its close or failure; at
-    // most one at a time.
-    struct FullScreenShow {
-        AdType type;
-        uint32_t id;
-        bool shown;
-    };
-    std::optional<FullScreenShow> fullScreenShow_;
-    uint32_t lastShowId_ = 0;
-    // Real seconds at which the last full-screen ad that was on screen ended; none before.
-    std::optional<double> lastFullScreenEnd_;
 
     static inline engine::Handle<Tidewell> instance;
     static inline bool applicationIsQuitting = false;

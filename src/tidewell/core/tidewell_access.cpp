@@ -37,7 +37,7 @@ void Tidewell::Awake() {
 
 void Tidewell::OnDestroy() {
     RemoveSubscriptions();
-    if (fullScreenOnScreen_ && engine::World::HasCurrent())
+    if (serving_.AnyOnScreen() && engine::World::HasCurrent())
         engine::Time::ReleaseHold(engine::TimeHold::FullScreenAd);
     if (instance.Get() == this) instance.Reset();
 }

@@ -46,18 +46,12 @@ std::string Plain(float seconds) {
     return out.str();
 }
 
-constexpr AdType kFullScreenFormats[] = {AdType::Interstitial, AdType::InterstitialSecondary,
-                                         AdType::RewardedVideo, AdType::RewardedInterstitial,
-                                         AdType::AppOpen};
-
 constexpr bool IsFullScreen(AdType type) {
-    for (AdType f : kFullScreenFormats)
-        if (f == type) return true;
-    return false;
+    return ServingState::IsFullScreen(type);
 }
 
-uint32_t FullScreenBit(AdType adType) {
-    return IsFullScreen(adType) ? 1u << static_cast<uint32_t>(adType) : 0;
+double Now() {
+    return engine::Time::realtimeSinceStartupAsDouble();
 }
 
 }  // namespace
@@ -130,7 +124,7 @@ engine::Routine Tidewell::ShowAdDelayed(AdType adType, PlacementNames placementN
     if (adType == AdType::AppOpen && pauseBackgroundAds) {
         LogInfo("App Open ad not shown. Background ads are paused.");
         // The start-up must still go on to the other adapters.
-        if (startupAppOpenShowing_)
+        if (startup_.appOpenShowing)
             EndStartupAppOpenStep(false, "App Open ad not shown. Background ads are paused.");
         co_return;
     }
@@ -145,7 +139,7 @@ engine::Routine Tidewell::ShowAdDelayed(AdType adType, PlacementNames placementN
         co_return;
     }
     co_await engine::WaitRealSeconds(primaryInterstitial ? 0.5f : delay);
-    IAdNetwork* network = FirstInitialized(RouteOf(adType));
+    IAdNetwork* network = registry_.FirstInitialized(RouteOf(adType));
     if (!network) {
         TidewellEvents::RaiseAdEvent(adType, placementName, AdEventType::AdFailedToShow,
                                      "No available " + Name(adType) + " to show for placement " +
@@ -156,44 +150,35 @@ engine::Routine Tidewell::ShowAdDelayed(AdType adType, PlacementNames placementN
     if (RefuseFullScreenShow(adType, placementName, true)) co_return;
     LogInfo("Showing " + Name(adType) + " using " + Name(network->Network()) + " for placement " +
             Name(placementName) + ".");
-    uint32_t showId = 0;
-    if (IsFullScreen(adType)) {
-        showId = ++lastShowId_;
-        fullScreenShow_ = FullScreenShow{adType, showId, false};
-    }
+    const uint32_t showId = serving_.Begin(adType);
     engine::Handle<Tidewell> self(this);
+    // The adapter may be destroyed before its show reports: the report then re-requests nothing.
+    const NetworkHandle adapter(network);
     network->ShowAd(
         adType, placementName,
-        [self, adType, placementName, network, showId](
+        [self, adType, placementName, adapter, showId](
             AdEventType eventType, PlacementNames, std::string_view message, AdResultCode code) {
             if (Tidewell* t = self.Get())
-                t->OnShowInteraction(adType, placementName, network, showId, eventType, message,
-                                     code);
+                t->OnShowInteraction(adType, placementName, adapter.Get(), showId, eventType,
+                                     message, code);
         });
 }
 
 bool Tidewell::RefuseFullScreenShow(AdType adType, PlacementNames placement, bool gap) {
     if (!IsFullScreen(adType)) return false;
-    const std::string head =
-        Name(adType) + " failed to show for placement " + Name(placement) + ": ";
-    std::string text;
-    AdResultCode code = AdResultCode::AlreadyShowing;
-    if (fullScreenShow_) {
-        text = head + Name(fullScreenShow_->type) + " is already showing.";
-    } else if (gap && adType != AdType::RewardedVideo && lastFullScreenEnd_) {
-        // The player asked for a rewarded video; everything else waits out the gap.
-        const double since = engine::Time::realtimeSinceStartupAsDouble() - *lastFullScreenEnd_;
-        const float least = TWSettings::GetFullScreenAdGap();
-        if (since >= least) return false;
-        code = AdResultCode::TooSoon;
-        text = head + "the last full-screen ad closed " +
-               Plain(static_cast<float>(std::floor(since * 10) / 10)) + " seconds ago, " +
-               Plain(least) + " must pass.";
-    } else {
-        return false;
-    }
+    const float least = TWSettings::GetFullScreenAdGap();
+    const auto refusal = serving_.Refuse(adType, gap, Now(), least);
+    if (!refusal) return false;
+    std::string text = Name(adType) + " failed to show for placement " + Name(placement) + ": ";
+    if (refusal->code == AdResultCode::AlreadyShowing)
+        text += Name(refusal->onScreen) + " is already showing.";
+    else
+        text += "the last full-screen ad closed " +
+                Plain(static_cast<float>(std::floor(refusal->since * 10) / 10)) + " seconds ago, " +
+                Plain(least) + " must pass.";
     LogWarning(text);
-    OnShowInteraction(adType, placement, nullptr, 0, AdEventType::AdFailedToShow, text, code);
+    OnShowInteraction(adType, placement, nullptr, 0, AdEventType::AdFailedToShow, text,
+                      refusal->code);
     return true;
 }
 
@@ -203,19 +188,15 @@ void Tidewell::OnShowInteraction(AdType adType, PlacementNames placement, IAdNet
     const bool ended =
         eventType == AdEventType::AdClosed || eventType == AdEventType::AdFailedToShow;
     TrackFullScreen(adType, eventType);
-    const bool mine = showId != 0 && fullScreenShow_ && fullScreenShow_->id == showId;
-    if (ended && mine) {
-        if (fullScreenShow_->shown)
-            lastFullScreenEnd_ = engine::Time::realtimeSinceStartupAsDouble();
-        fullScreenShow_.reset();
-    }
+    const bool mine = serving_.IsCurrent(showId);
+    if (ended && mine) serving_.End(showId, Now());
     // A refusal presented nothing: another ad may be on screen, so it hides no loader, lifts no
     // background pause and loads nothing (a load now would destroy the ad that shows).
     if (eventType == AdEventType::AdFailedToShow && IsShowRefusal(code)) {
         TidewellEvents::RaiseAdEvent(adType, placement, eventType, message);
         return;
     }
-    if (eventType == AdEventType::AdShown && mine) fullScreenShow_->shown = true;
+    if (eventType == AdEventType::AdShown && mine) serving_.MarkShown(showId);
     if (eventType == AdEventType::AdShown) {
         if (adType == AdType::AppOpen) {
             ToggleAdLoader(true);
@@ -241,38 +222,28 @@ void Tidewell::OnShowInteraction(AdType adType, PlacementNames placement, IAdNet
 }
 
 void Tidewell::TrackFullScreen(AdType adType, AdEventType eventType) {
-    const uint32_t bit = FullScreenBit(adType);
-    if (!bit) return;
-    if (eventType == AdEventType::AdShown) fullScreenOnScreen_ |= bit;
-    if (eventType == AdEventType::AdClosed) fullScreenOnScreen_ &= ~bit;
-    // A second show refused while the first is on screen does not end the first.
-    if (eventType == AdEventType::AdFailedToShow && GetAdState(adType) != AdState::Showing)
-        fullScreenOnScreen_ &= ~bit;
+    if (!IsFullScreen(adType)) return;
+    serving_.Track(
+        adType, eventType,
+        eventType == AdEventType::AdFailedToShow && GetAdState(adType) == AdState::Showing);
     ApplyFullScreenHold();
 }
 
 void Tidewell::ApplyFullScreenHold() {
     // Nothing of the game runs on behind a full-screen ad; a reward granted before the close
     // does not let play go on unseen.
-    if (fullScreenOnScreen_)
+    if (serving_.AnyOnScreen())
         engine::Time::SetHold(engine::TimeHold::FullScreenAd, 0.0f);
     else
         engine::Time::ReleaseHold(engine::TimeHold::FullScreenAd);
 }
 
 void Tidewell::Update() {
-    if (!fullScreenOnScreen_) return;
-    // An ad destroyed or reloaded while it showed never reports its close: its adapter no
-    // longer shows it, and the hold must not outlive it.
-    for (AdType f : kFullScreenFormats)
-        if ((fullScreenOnScreen_ & FullScreenBit(f)) && GetAdState(f) != AdState::Showing)
-            fullScreenOnScreen_ &= ~FullScreenBit(f);
-    // Nor may such an ad keep refusing every later full-screen show.
-    if (fullScreenShow_ && fullScreenShow_->shown &&
-        GetAdState(fullScreenShow_->type) != AdState::Showing) {
-        lastFullScreenEnd_ = engine::Time::realtimeSinceStartupAsDouble();
-        fullScreenShow_.reset();
-    }
+    if (!serving_.AnyOnScreen()) return;
+    // The hold must not outlive an ad that never reports its close, nor may such an ad keep
+    // refusing every later full-screen show; what its close would have lifted is lifted.
+    if (serving_.Sweep([this](AdType f) { return GetAdState(f) == AdState::Showing; }, Now()))
+        ResumeBackgroundAds();
     ApplyFullScreenHold();
 }
 
@@ -350,7 +321,7 @@ void Tidewell::RequestAd(AdType adType, PlacementNames placement) {
     LogInfo(
         (route == Networks::ADMOB ? "Overriding Network for " : "Choosing default network for ") +
         Name(adType));
-    if (IAdNetwork* network = FirstInitialized(route)) {
+    if (IAdNetwork* network = registry_.FirstInitialized(route)) {
         StartCoroutine(RequestAdFromNetwork(adType, network, 1.0f));
         return;
     }
@@ -358,8 +329,10 @@ void Tidewell::RequestAd(AdType adType, PlacementNames placement) {
             Name(adType));
 }
 
-engine::Routine Tidewell::RequestAdFromNetwork(AdType adType, IAdNetwork* network, float delay) {
+engine::Routine Tidewell::RequestAdFromNetwork(AdType adType, NetworkHandle network, float delay) {
     co_await engine::EndOfFrame();
+    // Each wait may outlast the adapter: a destroyed one ends the request without a word.
+    if (!network) co_return;
     if (!CanServeAd(adType, PlacementNames::Default)) {
         TidewellEvents::RaiseAdEvent(
             adType, PlacementNames::Default, AdEventType::AdFailedToLoad,
@@ -375,9 +348,10 @@ engine::Routine Tidewell::RequestAdFromNetwork(AdType adType, IAdNetwork* networ
     }
     co_await engine::WaitRealSeconds(delay);
     // The adapter replaces the ad object of an accepted request: never while that ad shows.
-    if (FullScreenOnScreen(adType))
-        co_await engine::WaitUntil([this, adType] { return !FullScreenOnScreen(adType); });
-    if (initializedNetworks.empty()) {
+    if (serving_.Showing(adType))
+        co_await engine::WaitUntil([this, adType] { return !serving_.Showing(adType); });
+    if (!network) co_return;
+    if (!registry_.AnyInitialized()) {
         TidewellEvents::RaiseAdEvent(adType, PlacementNames::Default, AdEventType::AdFailedToLoad,
                                      "No ad networks are initialized or available.");
         co_return;
@@ -404,7 +378,7 @@ engine::Routine Tidewell::RequestAdFromNetwork(AdType adType, IAdNetwork* networ
                                          AdEventType::AdFailedToLoad, message);
             return;
         }
-        const float next = std::min(std::max(2 * delay, 5.0f), 60.0f);
+        const float next = ServingState::NextBackOff(delay);
         t->StartCoroutine(t->RequestAdFromNetwork(adType, network, next));
         TidewellEvents::RaiseAdEvent(adType, PlacementNames::Default, AdEventType::AdFailedToLoad,
                                      std::string(message) + ". It will be requested again after " +
@@ -442,13 +416,13 @@ AdInteractionCallback Reraise(engine::Handle<Tidewell> self, AdType adType) {
 }  // namespace
 
 void Tidewell::HideAd(AdType adType) {
-    const std::vector<IAdNetwork*> started = initializedNetworks;
-    for (IAdNetwork* n : started) n->HideAd(adType, Reraise(this, adType));
+    for (const NetworkHandle& n : registry_.Initialized())
+        if (n) n->HideAd(adType, Reraise(this, adType));
 }
 
 void Tidewell::DestroyAd(AdType adType) {
-    const std::vector<IAdNetwork*> started = initializedNetworks;
-    for (IAdNetwork* n : started) n->DestroyAd(adType, Reraise(this, adType));
+    for (const NetworkHandle& n : registry_.Initialized())
+        if (n) n->DestroyAd(adType, Reraise(this, adType));
 }
 
 void Tidewell::StartAdBreak() {

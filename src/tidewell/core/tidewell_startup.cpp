@@ -64,9 +64,9 @@ void Tidewell::RemoveSubscriptions() {
 }
 
 void Tidewell::OnSceneChanged(engine::Scene, engine::Scene) {
-    if (!appOpenShownAtfirstStart) {
+    if (!startup_.appOpenShownAtfirstStart) {
         LogInfo("First App Open ad disabled due to scene change event.");
-        appOpenShownAtfirstStart = true;
+        startup_.appOpenShownAtfirstStart = true;
     }
     ToggleAdLoader(false);
     HideAd(AdType::MediumRectangle);
@@ -157,53 +157,30 @@ engine::Routine Tidewell::InitializeAnalytics() {
 }
 
 void Tidewell::RegisterAdNetworks() {
-    adNetworks.clear();
-    initializedNetworks.clear();
-    failedNetworks.clear();
+    registry_.Clear();
     auto* adMob = GetComponent<TW_AdMob>();
     if (!adMob) adMob = gameObject().AddComponent<TW_AdMob>();
     _adMob = adMob;
     adMob->SetNetwork(Networks::ADMOB);
-    RegisterNetwork(adMob);
+    registry_.Register(adMob);
     auto* levelPlay = GetComponent<TW_LevelPlay>();
     if (!levelPlay) levelPlay = gameObject().AddComponent<TW_LevelPlay>();
     _levelPlay = levelPlay;
     levelPlay->SetNetwork(Networks::LEVELPLAY);
-    RegisterNetwork(levelPlay);
-}
-
-void Tidewell::RegisterNetwork(IAdNetwork* network) {
-    if (std::find(adNetworks.begin(), adNetworks.end(), network) == adNetworks.end())
-        adNetworks.push_back(network);
-}
-void Tidewell::DeregisterNetwork(IAdNetwork* network) {
-    std::erase(adNetworks, network);
-}
-void Tidewell::RegisterInitializedNetwork(IAdNetwork* network) {
-    if (std::find(initializedNetworks.begin(), initializedNetworks.end(), network) ==
-        initializedNetworks.end())
-        initializedNetworks.push_back(network);
-    std::erase(failedNetworks, network);
-}
-void Tidewell::RegisterFailedNetwork(IAdNetwork* network) {
-    if (std::find(failedNetworks.begin(), failedNetworks.end(), network) == failedNetworks.end())
-        failedNetworks.push_back(network);
-}
-
-Tidewell::IAdNetwork* Tidewell::FirstInitialized(Networks network) const {
-    for (IAdNetwork* n : initializedNetworks)
-        if (n->Network() == network) return n;
-    return nullptr;
+    registry_.Register(levelPlay);
 }
 
 namespace {
 
-// A start report bound to the manager: dropped once it is destroyed.
+// A start report bound to the manager and its adapter: dropped once either is destroyed.
 template <class F>
-InitializeCallback Bound(Tidewell* owner, F f) {
+InitializeCallback Bound(Tidewell* owner, IAdNetwork* adapter, F f) {
     engine::Handle<Tidewell> self(owner);
-    return [self, f](bool ok, std::string_view message, AdResultCode code) {
-        if (Tidewell* t = self.Get()) f(t, ok, std::string(message), code);
+    NetworkHandle network(adapter);
+    return [self, network, f](bool ok, std::string_view message, AdResultCode code) {
+        Tidewell* t = self.Get();
+        IAdNetwork* a = network.Get();
+        if (t && a) f(t, a, ok, std::string(message), code);
     };
 }
 
@@ -211,36 +188,31 @@ InitializeCallback Bound(Tidewell* owner, F f) {
 
 engine::Routine Tidewell::InitializeAdMob() {
     co_await engine::EndOfFrame();
-    IAdNetwork* adapter = nullptr;
-    for (IAdNetwork* n : adNetworks)
-        if (n->Network() == Networks::ADMOB) {
-            adapter = n;
-            break;
-        }
+    IAdNetwork* adapter = registry_.FirstRegistered(Networks::ADMOB);
     if (!adapter) co_return;
     LogInfo("Initializing " + Name(Networks::ADMOB) + " Ad Network]");
-    adapter->Initialize(
-        Bound(this, [adapter](Tidewell* t, bool ok, std::string m, AdResultCode code) {
-            t->OnAdMobStarted(adapter, ok, std::move(m), code);
+    adapter->Initialize(Bound(
+        this, adapter, [](Tidewell* t, IAdNetwork* a, bool ok, std::string m, AdResultCode code) {
+            t->OnAdMobStarted(a, ok, std::move(m), code);
         }));
 }
 
 void Tidewell::OnAdMobStarted(IAdNetwork* adapter, bool success, std::string message,
                               AdResultCode code) {
     if (success) {
-        RegisterInitializedNetwork(adapter);
-        DeregisterNetwork(adapter);
+        registry_.RegisterInitialized(adapter);
+        registry_.Deregister(adapter);
         TidewellEvents::RaiseNetworkInitializeEvent(true, Networks::ADMOB, message);
         LogInfo("Requesting App Open ad for app startup");
-        startupAppOpenRunning_ = true;
+        startup_.appOpenRunning = true;
         TidewellEvents::OnAppOpenLoadSuccess.Add(this, &Tidewell::OnAppOpenLoadSuccess);
         TidewellEvents::OnAppOpenLoadFailed.Add(this, &Tidewell::OnAppOpenLoadFailed);
         StartCoroutine(RequestAdFromNetwork(AdType::AppOpen, adapter, 0));
         return;
     }
     LogWarning(message);
-    RegisterFailedNetwork(adapter);
-    if (code == AdResultCode::NoIds) noIdsNetworks_.push_back(adapter);
+    registry_.RegisterFailed(adapter);
+    if (code == AdResultCode::NoIds) registry_.RegisterNoIds(adapter);
     StartCoroutine(InitializeAdNetworks());
     TidewellEvents::RaiseNetworkInitializeEvent(false, Networks::ADMOB, message);
 }
@@ -253,18 +225,18 @@ void Tidewell::RemoveStartupAppOpenHandlers() {
 }
 
 void Tidewell::OnAppOpenLoadSuccess(PlacementNames, AdMessage) {
-    if (!startupAppOpenRunning_) return;
+    if (!startup_.appOpenRunning) return;
     TidewellEvents::OnAppOpenLoadSuccess.Remove(this, &Tidewell::OnAppOpenLoadSuccess);
     TidewellEvents::OnAppOpenLoadFailed.Remove(this, &Tidewell::OnAppOpenLoadFailed);
-    if (appOpenShownAtfirstStart) {
-        startupAppOpenRunning_ = false;
+    if (startup_.appOpenShownAtfirstStart) {
+        startup_.appOpenRunning = false;
         LogInfo("Unable to show App Open ad because splash scene passed.");
-        RequestAdsOnInitialize(FirstInitialized(Networks::ADMOB));
+        RequestAdsOnInitialize(registry_.FirstInitialized(Networks::ADMOB));
         StartCoroutine(InitializeAdNetworks());
         return;
     }
-    appOpenShownAtfirstStart = true;
-    startupAppOpenShowing_ = true;
+    startup_.appOpenShownAtfirstStart = true;
+    startup_.appOpenShowing = true;
     LogInfo("Showing App Open ad for app startup");
     TidewellEvents::OnAppOpenClosed.Add(this, &Tidewell::OnAppOpenClosedEvent);
     TidewellEvents::OnAppOpenShowFailed.Add(this, &Tidewell::OnAppOpenLoadFailed);
@@ -280,12 +252,12 @@ void Tidewell::OnAppOpenLoadFailed(PlacementNames, AdMessage message) {
 }
 
 void Tidewell::EndStartupAppOpenStep(bool closed, std::string_view message) {
-    if (!startupAppOpenRunning_) return;
-    startupAppOpenRunning_ = false;
-    startupAppOpenShowing_ = false;
+    if (!startup_.appOpenRunning) return;
+    startup_.appOpenRunning = false;
+    startup_.appOpenShowing = false;
     RemoveStartupAppOpenHandlers();
     StartCoroutine(InitializeAdNetworks());
-    RequestAdsOnInitialize(FirstInitialized(Networks::ADMOB));
+    RequestAdsOnInitialize(registry_.FirstInitialized(Networks::ADMOB));
     if (!closed)
         LogWarning(
             "ADMOB First App Open ad failed to load/show. Proceeding with remaining network "
@@ -294,93 +266,90 @@ void Tidewell::EndStartupAppOpenStep(bool closed, std::string_view message) {
 }
 
 engine::Routine Tidewell::InitializeAdNetworks() {
-    if (remainingPassStarted_) co_return;
-    remainingPassStarted_ = true;
+    if (startup_.remainingPassStarted) co_return;
+    startup_.remainingPassStarted = true;
     co_await engine::EndOfFrame();
-    const std::vector<IAdNetwork*> pass = adNetworks;
-    totalNetworks = static_cast<int32_t>(pass.size());
-    LogInfo("Initializing (" + std::to_string(totalNetworks) + ") Ad networks");
+    const AdapterRegistry::List pass = registry_.Registered();
+    startup_.totalNetworks = static_cast<int32_t>(pass.size());
+    LogInfo("Initializing (" + std::to_string(startup_.totalNetworks) + ") Ad networks");
     for (size_t i = 0; i < pass.size(); ++i) {
-        IAdNetwork* adapter = pass[i];
+        // An adapter destroyed since the pass began is skipped.
+        IAdNetwork* adapter = pass[i].Get();
+        if (!adapter) continue;
         LogInfo("Initializing " + Name(adapter->Network()) + " [" + std::to_string(i + 1) +
-                " out of " + std::to_string(totalNetworks) + " Ad Networks]");
+                " out of " + std::to_string(startup_.totalNetworks) + " Ad Networks]");
         adapter->Initialize(
-            Bound(this, [adapter](Tidewell* t, bool ok, std::string m, AdResultCode code) {
-                t->OnPassStarted(adapter, ok, std::move(m), code);
-            }));
+            Bound(this, adapter,
+                  [](Tidewell* t, IAdNetwork* a, bool ok, std::string m, AdResultCode code) {
+                      t->OnPassStarted(a, ok, std::move(m), code);
+                  }));
         co_await engine::EndOfFrame();
         if (!GetComponent<TW_ZelvikAds>()) {
             auto* zelvik = gameObject().AddComponent<TW_ZelvikAds>();
             _ZelvikAds = zelvik;
             zelvik->Initialize();
         }
-        if (!failedNetworks.empty()) ScheduleRetryPass();
+        if (registry_.AnyFailed()) ScheduleRetryPass();
     }
 }
 
 void Tidewell::OnPassStarted(IAdNetwork* adapter, bool success, std::string message,
                              AdResultCode code) {
     if (success) {
-        RegisterInitializedNetwork(adapter);
-        DeregisterNetwork(adapter);
+        registry_.RegisterInitialized(adapter);
+        registry_.Deregister(adapter);
         TidewellEvents::RaiseNetworkInitializeEvent(true, adapter->Network(), message);
         RequestAdsOnInitialize(adapter);
         return;
     }
     LogWarning(message);
-    RegisterFailedNetwork(adapter);
+    registry_.RegisterFailed(adapter);
     TidewellEvents::RaiseNetworkInitializeEvent(false, adapter->Network(), message);
     // A failure reported after the pass looked at the list is retried all the same; an adapter
     // without ids would only fail again.
     if (code == AdResultCode::NoIds)
-        noIdsNetworks_.push_back(adapter);
+        registry_.RegisterNoIds(adapter);
     else
         ScheduleRetryPass();
 }
 
 void Tidewell::ScheduleRetryPass() {
-    if (retryPassWaiting_) return;
+    if (startup_.retryPassWaiting) return;
     // Adapters refused for missing ids are not retried: nothing changes their ids in the run.
-    const bool retriable =
-        std::any_of(failedNetworks.begin(), failedNetworks.end(), [this](IAdNetwork* n) {
-            return std::find(noIdsNetworks_.begin(), noIdsNetworks_.end(), n) ==
-                   noIdsNetworks_.end();
-        });
-    if (!retriable) return;
-    retryPassWaiting_ = true;
+    if (!registry_.AnyRetriable()) return;
+    startup_.retryPassWaiting = true;
     StartCoroutine(InitializeFailedAdNetworks());
 }
 
 engine::Routine Tidewell::InitializeFailedAdNetworks() {
     co_await engine::WaitRealSeconds(30.0f);
-    retryPassWaiting_ = false;
-    if (failedNetworks.empty()) co_return;
-    const std::vector<IAdNetwork*> retry = failedNetworks;
-    for (IAdNetwork* adapter : retry) {
-        if (std::find(noIdsNetworks_.begin(), noIdsNetworks_.end(), adapter) !=
-            noIdsNetworks_.end())
-            continue;
+    startup_.retryPassWaiting = false;
+    if (!registry_.AnyFailed()) co_return;
+    for (const NetworkHandle& failed : registry_.Failed()) {
+        IAdNetwork* adapter = failed.Get();
+        if (!adapter || registry_.HasNoIds(adapter)) continue;
         adapter->Initialize(
-            Bound(this, [adapter](Tidewell* t, bool ok, std::string m, AdResultCode code) {
-                t->OnRetryStarted(adapter, ok, std::move(m), code);
-            }));
+            Bound(this, adapter,
+                  [](Tidewell* t, IAdNetwork* a, bool ok, std::string m, AdResultCode code) {
+                      t->OnRetryStarted(a, ok, std::move(m), code);
+                  }));
     }
 }
 
 void Tidewell::OnRetryStarted(IAdNetwork* adapter, bool success, std::string message,
                               AdResultCode code) {
     if (success) {
-        RegisterInitializedNetwork(adapter);
+        registry_.RegisterInitialized(adapter);
         TidewellEvents::RaiseNetworkInitializeEvent(true, adapter->Network(), message);
         // As on a first start: otherwise nothing loads this adapter's formats all run.
         RequestAdsOnInitialize(adapter);
         return;
     }
     LogWarning(message);
-    RegisterFailedNetwork(adapter);
+    registry_.RegisterFailed(adapter);
     TidewellEvents::RaiseNetworkInitializeEvent(false, adapter->Network(), message);
-    if (code == AdResultCode::NoIds) noIdsNetworks_.push_back(adapter);
-    if (!failedNetworks.empty()) ScheduleRetryPass();
+    if (code == AdResultCode::NoIds) registry_.RegisterNoIds(adapter);
+    if (registry_.AnyFailed()) ScheduleRetryPass();
 }
 
 void Tidewell::RequestAdsOnInitialize(IAdNetwork* adapter) {

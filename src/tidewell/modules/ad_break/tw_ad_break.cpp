@@ -31,10 +31,10 @@ std::string ReplaceAll(std::string text, const std::string& what, const std::str
 
 void TW_AdBreak::Awake() {
     if (!adBreakText) LogWarning("TW_AdBreak: Ad break timer text reference is missing!.");
-    if (!adBreakPanel)
-        LogWarning("TW_AdBreak: Ad break timer panel reference is missing!.");
+    if (engine::GameObject* panel = adBreakPanel.Get())
+        panel->SetActive(false);
     else
-        adBreakPanel->SetActive(false);
+        LogWarning("TW_AdBreak: Ad break timer panel reference is missing!.");
     for (int i = 1; i <= kSteps; ++i)
         _cachedCountdownTexts[static_cast<size_t>(i)] =
             ReplaceAll(adBreakTextFormat, "{0}", std::to_string(i));
@@ -73,7 +73,7 @@ void TW_AdBreak::OnDestroy() {
 }
 
 void TW_AdBreak::SetPanel(bool visible) {
-    if (adBreakPanel) adBreakPanel->SetActive(visible);
+    if (engine::GameObject* panel = adBreakPanel.Get()) panel->SetActive(visible);
 }
 
 void TW_AdBreak::StartRoutine() {
@@ -174,7 +174,8 @@ engine::Routine TW_AdBreak::Pass() {
     LogInfo("TW_AdBreak: Starting countdown of " + std::to_string(kSteps) +
             " steps before showing the ad.");
     for (int i = kSteps; i >= 1; --i) {
-        if (adBreakText) adBreakText->text = _cachedCountdownTexts[static_cast<size_t>(i)];
+        if (engine::Text* text = adBreakText.Get())
+            text->text = _cachedCountdownTexts[static_cast<size_t>(i)];
         SetPanel(true);
         co_await Timer(1.0f);
         if (_stopRequested) break;

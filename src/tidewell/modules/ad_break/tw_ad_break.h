@@ -21,8 +21,9 @@ class TW_AdBreak : public engine::Component {
     static constexpr int kSteps = 3;  // the ceiling of countdownDuration
 
     std::string adBreakTextFormat = "Ad break coming in {0}s";
-    engine::GameObject* adBreakPanel = nullptr;
-    engine::Text* adBreakText = nullptr;
+    // Scene objects of the popup: either may go while a pass runs, the pass then goes on without.
+    engine::Handle<engine::GameObject> adBreakPanel;
+    engine::Handle<engine::Text> adBreakText;
     float intervalBeforeCountdown = 5.0f;
     float intervalIncrement = 5.0f;
     float intervalIncrementThreshold = 30.0f;
