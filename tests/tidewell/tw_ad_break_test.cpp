@@ -343,3 +343,21 @@ TEST_F(AdBreakTest, APopupDestroyedDuringThePassLeavesThePassRunning) {
     b->StartRoutine();
     EXPECT_TRUE(RunUntilCall("OnInterstitialAdShownEvent(GameplayInterval", 60));
 }
+
+// The manager destroyed while a pass counts down: the ad break holds it weakly, so the pass ends
+// its countdown asking nothing of it, shows nothing and makes no manager anew.
+TEST_F(AdBreakTest, AManagerDestroyedDuringThePassEndsThePassQuietly) {
+    StartKit();
+    TW_AdBreak* b = Start();
+    ASSERT_NE(b, nullptr);
+    ASSERT_GT(Until([&] { return Panel()->activeSelf(); }, 40), 0);
+    engine::Destroy(&manager->gameObject());
+    manager = nullptr;
+    RunFrames(1);
+    EXPECT_TRUE(b->IsRunning());
+    EXPECT_GT(Until(Logged("TW_AdBreak: Countdown complete, Now showing ad."), 5), 0);
+    EXPECT_FALSE(b->IsRunning());
+    RunSeconds(2);
+    EXPECT_EQ(Count("OnInterstitialAdShownEvent"), 0);
+    EXPECT_EQ(engine::FindObjectOfType<Tidewell>(), nullptr);
+}

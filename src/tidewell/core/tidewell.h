@@ -14,6 +14,7 @@
 #include "tidewell/base/i_ad_network.h"
 #include "tidewell/core/tw_adapter_registry.h"
 #include "tidewell/core/tw_serving_state.h"
+#include "tidewell/modules/ad_break/tw_ad_break_host.h"
 
 class TW_PrivacyConsent;
 class TW_AdBreak;
@@ -32,7 +33,7 @@ struct ResponseInfo;
 enum class AppState;
 }  // namespace sdk::adnetwork
 
-class Tidewell : public engine::Component {
+class Tidewell : public engine::Component, public TW_AdBreakHost {
   public:
     // --- Access point: the first manager created is kept; once the application began to quit
     // there is none, with a warning each time.
@@ -108,18 +109,20 @@ class Tidewell : public engine::Component {
                     std::optional<std::vector<CampaignData>> campaignData);
     bool IsInitialized() const { return isInitialized && isInitiated; }
     bool IsTWAvailable() const { return IsInitialized(); }
-    float AdBreakIntervalIncrement() const { return adBreakIntervalIncrement; }
-    void SetAdBreakIntervalIncrement(float value) { adBreakIntervalIncrement = value; }
+    float AdBreakIntervalIncrement() const override { return adBreakIntervalIncrement; }
+    void SetAdBreakIntervalIncrement(float value) override { adBreakIntervalIncrement = value; }
     // The game's say on gameplay-interval interstitials: while it answers true (its level has
     // ended) the ad break asks for none.
     void SetGameplayIntervalHold(std::function<bool()> held) {
         gameplayIntervalHold_ = std::move(held);
     }
-    bool GameplayIntervalHeld() const { return gameplayIntervalHold_ && gameplayIntervalHold_(); }
+    bool GameplayIntervalHeld() const override {
+        return gameplayIntervalHold_ && gameplayIntervalHold_();
+    }
 
-    void ShowAd(AdType adType, PlacementNames placementName);
+    void ShowAd(AdType adType, PlacementNames placementName) override;
     void RequestAd(AdType adType, PlacementNames placement);
-    bool IsAdAvailable(AdType adType);
+    bool IsAdAvailable(AdType adType) override;
     void HideAd(AdType adType);
     void DestroyAd(AdType adType);
     void ToggleAdLoader(bool isActive);

@@ -432,6 +432,7 @@ void Tidewell::StartAdBreak() {
         if (!go) return;
         _adBreak = go->GetComponent<TW_AdBreak>();
         if (!_adBreak) return;
+        _adBreak->SetHost(this);
     }
     _adBreak->StartRoutine();
 }

@@ -7,7 +7,6 @@
 #include "tidewell/base/tw_log.h"
 #include "tidewell/core/remote/tw_remote_config.h"
 #include "tidewell/core/settings/tw_settings.h"
-#include "tidewell/core/tidewell.h"
 #include "tidewell/core/tidewell_events.h"
 
 using namespace ZelvikGames::Tidewell;
@@ -72,6 +71,11 @@ void TW_AdBreak::OnDestroy() {
     TidewellEvents::OnRewardedVideoAdCompleted.Remove(this, &TW_AdBreak::OnAdClosed);
 }
 
+void TW_AdBreak::SetHost(TW_AdBreakHost* host) {
+    _hostComponent = dynamic_cast<engine::Component*>(host);
+    _host = host;
+}
+
 void TW_AdBreak::SetPanel(bool visible) {
     if (engine::GameObject* panel = adBreakPanel.Get()) panel->SetActive(visible);
 }
@@ -129,15 +133,15 @@ void TW_AdBreak::ResumeRoutine() {
 }
 
 void TW_AdBreak::CheckAvailability() {
-    Tidewell* manager = Tidewell::Instance();
-    _isAdAvailable = manager && manager->IsAdAvailable(ADTYPE);
+    TW_AdBreakHost* host = Host();
+    _isAdAvailable = host && host->IsAdAvailable(ADTYPE);
     if (_isAdAvailable) LogInfo("TW_AdBreak: Ad is available to show.");
 }
 
 engine::Routine TW_AdBreak::Pass() {
-    const Tidewell* manager = Tidewell::Instance();
+    const TW_AdBreakHost* host = Host();
     _adjustedIntervalBeforeCountdown =
-        intervalBeforeCountdown + (manager ? manager->AdBreakIntervalIncrement() : 0.0f);
+        intervalBeforeCountdown + (host ? host->AdBreakIntervalIncrement() : 0.0f);
     LogInfo("TW_AdBreak: " + Number(_adjustedIntervalBeforeCountdown) +
             " seconds initial timer started.");
     const auto end = [this] {
@@ -161,9 +165,9 @@ engine::Routine TW_AdBreak::Pass() {
         if (_stopRequested) co_return end();
     }
     // The game's level has ended: no countdown and no ad over its end panel.
-    const auto held = [] {
-        const Tidewell* m = Tidewell::Instance();
-        if (m && m->GameplayIntervalHeld()) {
+    const auto held = [this] {
+        const TW_AdBreakHost* h = Host();
+        if (h && h->GameplayIntervalHeld()) {
             LogInfo("TW_AdBreak: Gameplay is over, no ad break shown.");
             return true;
         }
@@ -191,7 +195,7 @@ engine::Routine TW_AdBreak::Pass() {
     _passStarted = false;
     _isPaused = false;
     LogInfo("TW_AdBreak: Ad break routine stopped.");
-    if (Tidewell* m = Tidewell::Instance()) m->ShowAd(ADTYPE, PLACEMENT);
+    if (TW_AdBreakHost* h = Host()) h->ShowAd(ADTYPE, PLACEMENT);
 }
 
 engine::Routine TW_AdBreak::Timer(float seconds) {
@@ -232,8 +236,8 @@ engine::Routine TW_AdBreak::WaitForAvailability() {
 }
 
 void TW_AdBreak::UpdateAdAvailability(PlacementNames, AdMessage) {
-    Tidewell* manager = Tidewell::Instance();
-    _isAdAvailable = manager && manager->IsAdAvailable(ADTYPE);
+    TW_AdBreakHost* host = Host();
+    _isAdAvailable = host && host->IsAdAvailable(ADTYPE);
 }
 
 void TW_AdBreak::OnAdShown(PlacementNames placement, AdMessage) {
@@ -250,12 +254,12 @@ void TW_AdBreak::OnAdClosed(PlacementNames placement, AdMessage message) {
     _showSeen = false;
     engine::Time::SetTimeScale(TWSettings::GetDefaultTimeScale());
     if (placement == PLACEMENT) {
-        if (Tidewell* manager = Tidewell::Instance()) {
+        if (TW_AdBreakHost* host = Host()) {
             const float cap = intervalIncrementThreshold - intervalBeforeCountdown;
-            float growth = manager->AdBreakIntervalIncrement();
+            float growth = host->AdBreakIntervalIncrement();
             if (growth < cap) {
                 growth = std::min(growth + intervalIncrement, cap);
-                manager->SetAdBreakIntervalIncrement(growth);
+                host->SetAdBreakIntervalIncrement(growth);
                 LogInfo("TW_AdBreak: Ad closed - Incrementing interval by " +
                         Number(intervalIncrement) + " seconds, new total interval is now " +
                         Number(intervalBeforeCountdown + growth) + " seconds.");

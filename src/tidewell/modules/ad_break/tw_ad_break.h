@@ -1,13 +1,15 @@
 #pragma once
 // The gameplay ad break: after a growing interval of game time and a moment of player input, a
 // three-second countdown, then an interstitial at GameplayInterval. The manager creates it from its
-// template and forwards its controls; the growth lives in the manager so it outlasts scenes.
+// template, hands itself over as the host and forwards its controls; the growth lives in the host
+// so it outlasts scenes.
 #include <array>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/ui/text.h"
 #include "tidewell/base/tw_base_classes.h"
+#include "tidewell/modules/ad_break/tw_ad_break_host.h"
 
 class TW_AdBreak : public engine::Component {
   public:
@@ -32,6 +34,10 @@ class TW_AdBreak : public engine::Component {
     void Awake() override;
     void OnDestroy() override;
 
+    // The manager that created this component; held weakly, so a pass outliving its manager asks
+    // nothing and shows nothing.
+    void SetHost(TW_AdBreakHost* host);
+
     void StartRoutine();
     void StopRoutine();
     void PauseRoutine();
@@ -51,12 +57,15 @@ class TW_AdBreak : public engine::Component {
     engine::Routine WaitForAvailability();
     void CheckAvailability();
     void SetPanel(bool visible);
+    TW_AdBreakHost* Host() const { return _hostComponent ? _host : nullptr; }
 
     void UpdateAdAvailability(PlacementNames placement, AdMessage message);
     void OnAdShown(PlacementNames placement, AdMessage message);
     void OnAdClosed(PlacementNames placement, AdMessage message);
     void OnAdFailed(PlacementNames placement, AdMessage message);
 
+    engine::Handle<engine::Component> _hostComponent;
+    TW_AdBreakHost* _host = nullptr;
     std::array<std::string, kSteps + 1> _cachedCountdownTexts;
     float _adjustedIntervalBeforeCountdown = 0.0f;
     engine::Coroutine _routine;
