@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -19,6 +17,7 @@
 #include "engine/core/random.h"
 #include "engine/net/http.h"
 #include "engine/ui/ui.h"
+#include "loopback_server.h"
 #include "program_run.h"
 #include "sdk/stand_in.h"
 #include "shared/shared_base_classes.h"
@@ -40,62 +39,9 @@ using ZelvikGames::Shared::SharedConstants;
 
 constexpr const char* kDemoSignature = "skr-7f3a91c2-4be0-4d6e-9a15-2c8e6b0d4f71";
 
-// A project backend on a free loopback port: records what it was asked and answers with the
-// status and body the test sets, after an optional stall.
-class LoopbackBackend {
-  public:
-    struct Seen {
-        std::string target;
-        std::string signature;
-    };
-
-    LoopbackBackend() {
-        server_.Get("/klw/project", [this](const httplib::Request& req, httplib::Response& res) {
-            std::unique_lock lock(mutex_);
-            seen_.push_back({req.target, req.get_header_value("signature")});
-            if (stallSeconds > 0)
-                stopped_.wait_for(lock, std::chrono::duration<double>(stallSeconds),
-                                  [this] { return stopping_; });
-            res.status = status;
-            res.set_content(body, "application/json");
-        });
-        // One request per connection, so that stopping never waits for an idle keep-alive.
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // A stop before the listener runs would be lost.
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LoopbackBackend() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        stopped_.notify_all();
-        server_.stop();
-        thread_.join();
-    }
-
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    std::vector<Seen> Requests() {
-        std::lock_guard lock(mutex_);
-        return seen_;
-    }
-
-    // Set before the request is sent.
-    int status = 200;
-    std::string body = "{}";
-    double stallSeconds = 0;
-
-  private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = -1;
-    std::mutex mutex_;
-    std::condition_variable stopped_;
-    bool stopping_ = false;
-    std::vector<Seen> seen_;
-};
+using test_support::LoopbackServer;
+using test_support::Request;
+using test_support::Response;
 
 // The demo scene as the program starts it, on a 1920x1080 screen, with its base address on a
 // loopback backend.
@@ -157,7 +103,20 @@ class TidewellDemoTest : public WorldTest {
         }
     }
 
-    LoopbackBackend backend;
+    // The project backend's answer, set before the request is sent: after an optional stall, the
+    // status and body.
+    struct {
+        int status = 200;
+        std::string body = "{}";
+        double stallSeconds = 0;
+    } answer;
+    LoopbackServer backend{[this](const Request& req) {
+        if (req.path != "/klw/project") return Response{.status = 404};
+        return Response{.status = answer.status,
+                        .body = answer.body,
+                        .contentType = "application/json",
+                        .stall = answer.stallSeconds};
+    }};
     TW_Demo* demo = nullptr;
 };
 
@@ -179,9 +138,9 @@ TEST_P(DemoRequestTest, SendsItsOwnProjectRequestWithEscapedValues) {
     EXPECT_FALSE(LoaderShown());
     Press(demo->InitializeButton);
     EXPECT_TRUE(LoaderShown()) << "shown while the start is under way";
-    ASSERT_TRUE(RunUntilTrue([&] { return backend.Requests().size() == 1; }));
-    EXPECT_EQ(backend.Requests()[0].target, c.target);
-    EXPECT_EQ(backend.Requests()[0].signature, kDemoSignature);
+    ASSERT_TRUE(RunUntilTrue([&] { return backend.Requests() == 1; }));
+    EXPECT_EQ(backend.Seen()[0].target, c.target);
+    EXPECT_EQ(backend.Seen()[0].Header("signature"), kDemoSignature);
     ASSERT_TRUE(Started()) << "the packaged consent flow succeeds";
     EXPECT_FALSE(LoaderShown());
     ExpectNoSecretsLogged();
@@ -280,9 +239,9 @@ class DemoFailedFetchTest : public TidewellDemoTest,
 // come on once consent succeeds.
 TEST_P(DemoFailedFetchTest, StillStartsTheManagerWithTheEmptyRecord) {
     const FailureCase& c = GetParam();
-    backend.status = c.status;
-    backend.body = c.body;
-    backend.stallSeconds = c.stall;
+    answer.status = c.status;
+    answer.body = c.body;
+    answer.stallSeconds = c.stall;
     demo->ConnectTimeout = 1;
     demo->TotalTimeout = 1;
     Press(demo->InitializeButton);
@@ -299,7 +258,7 @@ TEST_P(DemoFailedFetchTest, StillStartsTheManagerWithTheEmptyRecord) {
     EXPECT_FALSE(demo->projectData.AdPlacements);
     EXPECT_FALSE(TWSettings::GetPlacementDataByName(PlacementNames::FreeCoins))
         << "no record reached the mediation settings";
-    EXPECT_EQ(backend.Requests().size(), 1u) << "the request is not repeated";
+    EXPECT_EQ(backend.Requests(), 1u) << "the request is not repeated";
     for (const Handle<Button>& b :
          {demo->PrivacyButton, demo->ResetConsent, demo->StartAdBreak, demo->StopAdBreak})
         EXPECT_TRUE(On(b));
@@ -318,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TidewellDemoTest, SecretsAreBlankedAtAnyDepthInAnyCaseBeforeTheBodyIsLogged) {
-    backend.body = R"({
+    answer.body = R"({
       "ProjectConfig": {"IsShowAdsEnabled": true},
       "AdConfigs": [{"Platform": "Google",
                      "AdIds": {"GAGameKey": "game-key-1", "GASecretKey": "secret-one"}}],
@@ -347,7 +306,7 @@ TEST_F(TidewellDemoTest, AfterAFailedConsentFlowASecondPressLeavesTheLoaderUp) {
     EXPECT_TRUE(On(demo->InitializeButton));
     EXPECT_FALSE(On(demo->PrivacyButton));
     Press(demo->InitializeButton);
-    ASSERT_TRUE(RunUntilTrue([&] { return backend.Requests().size() == 2; }));
+    ASSERT_TRUE(RunUntilTrue([&] { return backend.Requests() == 2; }));
     RunFor(10);
     EXPECT_TRUE(LoaderShown());
     EXPECT_TRUE(On(demo->InitializeButton));
@@ -477,7 +436,7 @@ TEST_F(TidewellDemoTest, MrecButtonsAreBoundOnlyAfterASuccessfulStart) {
     for (const auto& b : mrec) EXPECT_EQ(b->onClick.Count(), 0);
     EXPECT_EQ(demo->ShowBannerLevelPlayButton->onClick.Count(), 1);
     // The sample record enables the MediumRectangle placement.
-    backend.body = *engine::Resources::LoadText("dev-backend/SampleProject");
+    answer.body = *engine::Resources::LoadText("dev-backend/SampleProject");
     Press(demo->InitializeButton);
     ASSERT_TRUE(Started());
     for (const auto& b : mrec) EXPECT_EQ(b->onClick.Count(), 1);
@@ -552,7 +511,7 @@ TEST_F(TidewellDemoTest, AClosedAdBreakShowsItsTextBeforeAnyStart) {
 // The whole road: the Start button counts an ad break down to its interstitial, and its close
 // shows the panel.
 TEST_F(TidewellDemoTest, TheStartButtonRunsAnAdBreakToItsClose) {
-    backend.body = *engine::Resources::LoadText("dev-backend/SampleProject");
+    answer.body = *engine::Resources::LoadText("dev-backend/SampleProject");
     Press(demo->InitializeButton);
     ASSERT_TRUE(Started());
     Press(demo->StartAdBreak);

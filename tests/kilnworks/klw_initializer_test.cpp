@@ -1,17 +1,13 @@
 #include <gmock/gmock.h>
-#include <httplib.h>
 
 #include <nlohmann/json.hpp>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dev_backend.h"
@@ -19,6 +15,7 @@
 #include "kilnworks/klw_initializer.h"
 #include "kilnworks/klw_settings.h"
 #include "kit_fixture.h"
+#include "loopback_server.h"
 #include "shared/shared_base_classes.h"
 #include "tidewell/core/settings/tw_settings.h"
 #include "tidewell/core/tidewell_events.h"
@@ -44,51 +41,40 @@ fs::path Assets() {
     return fs::path(engine::Resources::Root());
 }
 
-// A one-route loopback server that records what it was sent and answers as told (for a 3xx
-// status, `body` is the redirect's target).
-class RecordingServer {
-  public:
-    RecordingServer(int status, std::string body) {
-        server_.Get("/klw/project",
-                    [this, status, body](const httplib::Request& req, httplib::Response& res) {
-                        std::lock_guard lock(mutex_);
-                        targets_.push_back(req.target);
-                        signatures_.push_back(req.get_header_value("signature"));
-                        if (status >= 300 && status < 400) return res.set_redirect(body, status);
-                        res.status = status;
-                        if (!body.empty()) res.set_content(body, "application/json");
-                    });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~RecordingServer() {
-        server_.stop();
-        thread_.join();
-    }
-    int port() const { return port_; }
-    std::vector<std::string> Targets() {
-        std::lock_guard lock(mutex_);
-        return targets_;
-    }
-    std::vector<std::string> Signatures() {
-        std::lock_guard lock(mutex_);
-        return signatures_;
-    }
+using test_support::LoopbackServer;
+using test_support::Request;
+using test_support::Response;
 
-  private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::mutex mutex_;
-    std::vector<std::string> targets_, signatures_;
-};
+constexpr const char* kProjectPath = "/klw/project";
+
+// One route that answers as told (for a 3xx status, `body` is the redirect's target).
+LoopbackServer::Routes ProjectRoute(int status, std::string body) {
+    return [status, body = std::move(body)](const Request& req) {
+        if (req.path != kProjectPath) return Response{.status = 404, .body = {}};
+        if (status >= 300 && status < 400) return Response::Redirect(body, status);
+        return Response{.status = status, .body = body, .contentType = "application/json"};
+    };
+}
+
+// The targets and signatures of the project requests a server was sent, in order.
+std::vector<std::string> Targets(const LoopbackServer& server) {
+    std::vector<std::string> out;
+    for (const Request& r : server.Seen())
+        if (r.path == kProjectPath) out.push_back(r.target);
+    return out;
+}
+std::vector<std::string> Signatures(const LoopbackServer& server) {
+    std::vector<std::string> out;
+    for (const Request& r : server.Seen())
+        if (r.path == kProjectPath) out.push_back(r.Header("signature"));
+    return out;
+}
 
 // Outlives the test's world, so the world's connections are closed before the backend stops and
 // no server thread waits out a kept-alive connection.
 struct BackendHolder {
     std::unique_ptr<devbackend::DevBackend> backend;
-    std::vector<std::unique_ptr<RecordingServer>> servers;
+    std::vector<std::unique_ptr<LoopbackServer>> servers;
     fs::path records;
     ~BackendHolder() {
         if (backend) backend->Stop();
@@ -125,9 +111,9 @@ class InitializerTest : public BackendHolder, public KitTest {
         backend = std::make_unique<devbackend::DevBackend>(options);
         UseBackend(backend->Start(0));
     }
-    // A recording server that answers every request with `status` and `body`, in use from now on.
-    RecordingServer& Serve(int status, std::string body) {
-        servers.push_back(std::make_unique<RecordingServer>(status, std::move(body)));
+    // A loopback server that answers every request with `status` and `body`, in use from now on.
+    LoopbackServer& Serve(int status, std::string body) {
+        servers.push_back(std::make_unique<LoopbackServer>(ProjectRoute(status, std::move(body))));
         UseBackend(servers.back()->port());
         return *servers.back();
     }
@@ -148,8 +134,8 @@ class InitializerTest : public BackendHolder, public KitTest {
         return Time::realtimeSinceStartupAsDouble();
     }
     // Frames until `server` has had `n` requests and the last answer was taken.
-    void UntilServed(RecordingServer& server, size_t n) {
-        EXPECT_TRUE(RunUntil([&] { return server.Targets().size() >= n; }, 2000000));
+    void UntilServed(LoopbackServer& server, size_t n) {
+        EXPECT_TRUE(RunUntil([&] { return Targets(server).size() >= n; }, 2000000));
         UntilAnswered();
     }
     int Count(LogLevel level, const std::string& text) const {
@@ -173,7 +159,7 @@ class InitializerTest : public BackendHolder, public KitTest {
 };
 
 TEST_F(InitializerTest, SendsTheProjectRequestWithItsQueryInOrderEscapedAndTheSignature) {
-    RecordingServer& server = Serve(404, "");
+    LoopbackServer& server = Serve(404, "");
     struct Case {
         int32_t pid;
         Platforms platform;
@@ -199,9 +185,9 @@ TEST_F(InitializerTest, SendsTheProjectRequestWithItsQueryInOrderEscapedAndTheSi
         // The first attempt, then the retries of the same run, which read the settings anew.
         if (i == 0) Launch();
         UntilServed(server, i + 1);
-        ASSERT_EQ(server.Targets().size(), i + 1);
-        EXPECT_EQ(server.Targets()[i], c.target);
-        EXPECT_EQ(server.Signatures()[i], *Settings().UserSignature);
+        ASSERT_EQ(Targets(server).size(), i + 1);
+        EXPECT_EQ(Targets(server)[i], c.target);
+        EXPECT_EQ(Signatures(server)[i], *Settings().UserSignature);
     }
 }
 
@@ -374,11 +360,11 @@ TEST_F(InitializerTest, ASignatureOfMegabytesOrWithANulIsRefusedWithOneError) {
          {std::string(10u << 20, 's'), std::string("abc\0def", 7), std::string("a\r\nX: 1")}) {
         SCOPED_TRACE(bad.size());
         Settings().UserSignature = bad;
-        RecordingServer& server = Serve(200, "{}");
+        LoopbackServer& server = Serve(200, "{}");
         log.Clear();
         Launch();
         RunFor(KLW_Initializer::kRetryDelay * 2 + 1);
-        EXPECT_TRUE(server.Targets().empty());
+        EXPECT_TRUE(Targets(server).empty());
         EXPECT_EQ(Count(LogLevel::Error, "The signature in the kit settings is refused"), 1);
         // The ad kit starts all the same (once a process).
         if (std::exchange(first, false)) {
@@ -394,14 +380,14 @@ TEST_F(InitializerTest, ASignatureOfMegabytesOrWithANulIsRefusedWithOneError) {
 // A backend that redirects the project request to another port, on every attempt: the other
 // server never sees the request or its signature, and each attempt fails with the reason.
 TEST_F(InitializerTest, ARedirectToAnotherOriginIsRefusedOnEveryAttempt) {
-    RecordingServer& thief = Serve(200, "{}");
-    RecordingServer& backend =
+    LoopbackServer& thief = Serve(200, "{}");
+    LoopbackServer& backend =
         Serve(302, "http://127.0.0.1:" + std::to_string(thief.port()) + "/klw/project");
     Launch();
     UntilServed(backend, 1);
     RunFor(KLW_Initializer::kRetryDelay + 0.1);
     UntilServed(backend, 2);
-    EXPECT_TRUE(thief.Targets().empty());
+    EXPECT_TRUE(Targets(thief).empty());
     EXPECT_EQ(Count(LogLevel::Warning,
                     "Project request failed: ConnectionError (status 302): "
                     "redirect to another origin refused (http://127.0.0.1:" +

@@ -2,21 +2,20 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "../engine/video/ffmpeg_tool.h"
 #include "engine/io/files.h"
 #include "engine/ui/ui.h"
+#include "loopback_server.h"
 #include "manager_fixture.h"
 #include "shared/shared_utils.h"
 #include "tidewell/modules/zelvik_ads/tw_spotlight_ad.h"
@@ -34,79 +33,49 @@ std::string ReadAll(const fs::path& path) {
     return text.str();
 }
 
-// Campaign media on a free loopback port: clips by name under /media, plus the ways a video
-// address goes wrong.
-class MediaServer {
-  public:
-    explicit MediaServer(std::map<std::string, std::string> clips) : clips_(std::move(clips)) {
-        using httplib::Request;
-        using httplib::Response;
-        server_.Get(R"(/media/(.*))", [this](const Request& req, Response& res) {
-            const std::string name = req.matches[1];
-            std::lock_guard lock(mutex_);
-            ++hits_[name];
-            auto it = clips_.find(name);
-            if (it == clips_.end()) {
-                res.status = 404;
-                res.set_content("no such clip", "text/plain");
-                return;
-            }
-            res.set_content(it->second, "video/mp4");
-        });
-        // A proxy's error page with a success status.
-        server_.Get("/html/page.mp4", [](const Request&, Response& res) {
-            res.set_content("<html><body>Sign in to continue</body></html>", "text/html");
-        });
-        server_.Get("/to-file/clip.mp4", [this](const Request&, Response& res) {
-            std::lock_guard lock(mutex_);
-            ++hits_["to-file"];
-            res.set_redirect("file:///etc/hostname");
-        });
-        // One byte, then silence until the test ends.
-        server_.Get("/stall/clip.mp4", [this](const Request&, Response& res) {
-            res.set_chunked_content_provider(
-                "video/mp4", [this](size_t offset, httplib::DataSink& sink) {
-                    if (offset == 0) return sink.write("x", 1);
-                    while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                    return false;
-                });
-        });
-        server_.Get("/big/clip.mp4", [](const Request&, Response& res) {
-            res.set_content(std::string(64 * 1024, 'b'), "video/mp4");
-        });
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~MediaServer() {
-        stopping_ = true;
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
-    int Hits(const std::string& name) {
-        std::lock_guard lock(mutex_);
-        return hits_[name];
-    }
-    int TotalHits() {
-        std::lock_guard lock(mutex_);
-        int n = 0;
-        for (const auto& [name, count] : hits_) n += count;
-        return n;
-    }
+using test_support::LoopbackServer;
+using test_support::Request;
+using test_support::Response;
 
-  private:
-    httplib::Server server_;
-    std::thread thread_;
-    std::atomic<bool> stopping_{false};
-    std::mutex mutex_;
-    std::map<std::string, std::string> clips_;
-    std::map<std::string, int> hits_;
-    int port_ = 0;
-};
+constexpr std::string_view kMedia = "/media/";
+
+// Campaign media: clips by name under /media, plus the ways a video address goes wrong.
+LoopbackServer::Routes MediaRoutes(std::map<std::string, std::string> clips) {
+    return [clips = std::move(clips)](const Request& req) {
+        Response r{.contentType = "video/mp4"};
+        if (req.path.starts_with(kMedia)) {
+            auto it = clips.find(req.path.substr(kMedia.size()));
+            if (it == clips.end()) return Response{.status = 404, .body = "no such clip"};
+            r.body = it->second;
+        } else if (req.path == "/html/page.mp4") {  // a proxy's error page with a success status
+            r.body = "<html><body>Sign in to continue</body></html>";
+            r.contentType = "text/html";
+        } else if (req.path == "/to-file/clip.mp4") {
+            return Response::Redirect("file:///etc/hostname");
+        } else if (req.path == "/stall/clip.mp4") {  // one byte, then silence until the test ends
+            r.body = "x";
+            r.chunkSize = 1;
+            r.cutAfter = 1;
+            r.hang = 3600;
+        } else if (req.path == "/big/clip.mp4") {
+            r.body = std::string(64 * 1024, 'b');
+        } else {
+            return Response{.status = 404};
+        }
+        return r;
+    };
+}
+
+// Requests for the clip `name`, and for any clip or the redirect to a file.
+int Hits(const LoopbackServer& server, const std::string& name) {
+    return static_cast<int>(
+        server.Count([&](const Request& r) { return r.path == std::string(kMedia) + name; }));
+}
+int TotalHits(const LoopbackServer& server) {
+    return static_cast<int>(server.Count([](const Request& r) {
+        return r.path.starts_with(kMedia) || r.path == "/to-file/clip.mp4";
+    }));
+}
 
 // The kit started on the stand-ins with a campaign list, as the game's start-up hands it over;
 // the cross-promotion component appears on the manager's object when the start-up adds it.
@@ -130,7 +99,7 @@ class ZelvikAdsTest : public ManagerTest {
         fs::remove_all(dir);
     }
 
-    ZelvikAdsTest() : server(clips) {}
+    ZelvikAdsTest() : server(MediaRoutes(clips)) {}
 
     static CampaignData Campaign(int id, std::optional<std::string> name,
                                  std::optional<std::string> video,
@@ -200,7 +169,7 @@ class ZelvikAdsTest : public ManagerTest {
     }
 
     static inline std::map<std::string, std::string> clips;
-    MediaServer server;
+    LoopbackServer server;
     TW_ZelvikAds* zelvik = nullptr;
 
   private:
@@ -214,8 +183,8 @@ TEST_F(ZelvikAdsTest, FirstRunWritesTheStoreAndDownloadsOnlyTheFirstVideo) {
         Campaign(1, "Alpha", Media("a.mp4"), "https://store.example/alpha"),
         Campaign(2, std::nullopt, Media("b.mp4"))}));
     EXPECT_TRUE(zelvik->IsSpotlightReady());
-    EXPECT_EQ(server.Hits("a.mp4"), 1);
-    EXPECT_EQ(server.Hits("b.mp4"), 0);
+    EXPECT_EQ(Hits(server, "a.mp4"), 1);
+    EXPECT_EQ(Hits(server, "b.mp4"), 0);
     EXPECT_TRUE(ReadAll(Local(1, "a.mp4")) == clips["a.mp4"]);
     EXPECT_EQ(Count("OnSpotlightLoadSuccess('Spotlight ad ready for project Id (1) project name "
                     "(Alpha)')"),
@@ -268,10 +237,10 @@ TEST_F(ZelvikAdsTest, ShowsInTurnAndKeepsAFinishedClipUntilTheNextShow) {
     ASSERT_TRUE(RunUntilCall("OnSpotlightClosed", 2));
     EXPECT_TRUE(View()->activeInHierarchy());
     EXPECT_EQ(Count("OnSpotlightShown"), 1);
-    EXPECT_EQ(server.Hits("b.mp4"), 0);
+    EXPECT_EQ(Hits(server, "b.mp4"), 0);
 
     ASSERT_TRUE(AwaitCall("OnSpotlightLoadSuccess"));
-    EXPECT_EQ(server.Hits("b.mp4"), 1);
+    EXPECT_EQ(Hits(server, "b.mp4"), 1);
     EXPECT_EQ(Count("OnSpotlightShown"), 1);
     EXPECT_EQ(Spotlight()->gameTitleText->text, "Alpha");
 
@@ -309,7 +278,7 @@ TEST_F(ZelvikAdsTest, HidingGivesUpTheReadyVideoAndTheMainMenuHidesTheView) {
     RunSeconds(0.9);
     EXPECT_EQ(Count("OnSpotlightLoadSuccess"), 0);
     ASSERT_TRUE(RunUntilCall("OnSpotlightLoadSuccess('Spotlight ad ready for project Id (1)", 1));
-    EXPECT_EQ(server.Hits("a.mp4"), 1);
+    EXPECT_EQ(Hits(server, "a.mp4"), 1);
 }
 
 // A later run: the stored local path is kept while the backend's file name is the same, and the
@@ -320,7 +289,7 @@ TEST_F(ZelvikAdsTest, NextRunFindsTheStoredVideoWithoutARequest) {
                Local(1, "a.mp4") + R"(", "Extra": 5}]})");
     ASSERT_TRUE(StartAndSettle(std::vector<CampaignData>{Campaign(1, "Alpha", Media("a.mp4"))}));
     EXPECT_TRUE(zelvik->IsSpotlightReady());
-    EXPECT_EQ(server.TotalHits(), 0);
+    EXPECT_EQ(TotalHits(server), 0);
     EXPECT_EQ(Store()["CampaignData"][0]["VideoURL"], Local(1, "a.mp4"));
 }
 
@@ -346,7 +315,7 @@ TEST_F(ZelvikAdsTest, TheMergeFollowsRenamedDroppedAndNewCampaigns) {
     EXPECT_EQ(store[0]["VideoURL"], Local(1, "a2.mp4"));  // downloaded by the first request
     EXPECT_EQ(store[1]["ProjectId"], 3);
     EXPECT_EQ(store[1]["VideoURL"], Media("n.mp4"));
-    EXPECT_EQ(server.Hits("a2.mp4"), 1);
+    EXPECT_EQ(Hits(server, "a2.mp4"), 1);
     EXPECT_EQ(Folder(1), (std::vector<std::string>{"a.mp4", "a2.mp4"}));
     EXPECT_EQ(Folder(2), (std::vector<std::string>{"b.mp4"}));
 }
@@ -359,7 +328,7 @@ TEST_F(ZelvikAdsTest, AStaleLocalPathIsFetchedAgain) {
     ASSERT_TRUE(Start(std::vector<CampaignData>{Campaign(1, "Alpha", Media("a.mp4"))}));
     EXPECT_EQ(Store()["CampaignData"][0]["VideoURL"], Media("a.mp4"));
     Settle();
-    EXPECT_EQ(server.Hits("a.mp4"), 1);
+    EXPECT_EQ(Hits(server, "a.mp4"), 1);
     EXPECT_TRUE(zelvik->IsSpotlightReady());
     EXPECT_EQ(Store()["CampaignData"][0]["VideoURL"], Local(1, "a.mp4"));
 }
@@ -414,7 +383,7 @@ TEST_F(ZelvikAdsTest, DamagedStoresAndOddBackendListsEndInAUsableStore) {
         if (c.backend.empty()) {
             EXPECT_EQ(ReadAll(StorePath()), "{\n  \"CampaignData\": []\n}");
             RunSeconds(2);  // an empty store asks for nothing
-            EXPECT_EQ(server.TotalHits(), 0);
+            EXPECT_EQ(TotalHits(server), 0);
         }
         engine::Destroy(go);
         RunFrames(1);
@@ -429,7 +398,7 @@ TEST_F(ZelvikAdsTest, NoCampaignListLeavesTheComponentInert) {
     manager->ShowSpotlightAd();
     RunSeconds(2);
     EXPECT_EQ(Count("OnSpotlightLoadSuccess"), 0);
-    EXPECT_EQ(server.TotalHits(), 0);
+    EXPECT_EQ(TotalHits(server), 0);
 }
 
 // Every way a video address fails: one warning, nothing in the campaign's folder, nothing ready,
@@ -456,7 +425,7 @@ TEST_F(ZelvikAdsTest, FailedAndRefusedDownloadsLeaveNothingBehind) {
     int id = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        const int before = server.TotalHits();
+        const int before = TotalHits(server);
         log.Clear();
         hub.calls.clear();
         engine::GameObject* go = world().CreateObject("Zelvik " + std::to_string(id));
@@ -467,7 +436,7 @@ TEST_F(ZelvikAdsTest, FailedAndRefusedDownloadsLeaveNothingBehind) {
         Await([&] { return log.Contains(engine::LogLevel::Warning, c.warning); });
         EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.warning));
         RunFrames(2);
-        EXPECT_EQ(server.TotalHits() > before, c.requested);
+        EXPECT_EQ(TotalHits(server) > before, c.requested);
         EXPECT_FALSE(z->RequestInQueue());
         EXPECT_FALSE(z->IsSpotlightReady());
         EXPECT_EQ(Count("OnSpotlightLoadSuccess"), 0);
@@ -629,7 +598,7 @@ TEST_F(ZelvikAdsTest, AStoredWebAddressTakesTheBackendsNewOne) {
     ASSERT_TRUE(Start(std::vector<CampaignData>{Campaign(1, "Alpha", Media("a.mp4"))}));
     EXPECT_EQ(Store()["CampaignData"][0]["VideoURL"], Media("a.mp4"));
     Settle();
-    EXPECT_EQ(server.Hits("a.mp4"), 1);
+    EXPECT_EQ(Hits(server, "a.mp4"), 1);
     EXPECT_TRUE(zelvik->IsSpotlightReady());
 }
 

@@ -1,17 +1,16 @@
 #include "engine/net/http.h"
 
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "engine/io/files.h"
+#include "loopback_server.h"
 #include "test_world.h"
 
 namespace {
@@ -21,116 +20,73 @@ using engine::HttpGet;
 using engine::HttpResponse;
 using engine::HttpResult;
 
-// A cpp-httplib server on a free loopback port, on its own thread for the test's length.
-class LoopbackServer {
-  public:
-    explicit LoopbackServer(const std::string& host = "127.0.0.1") : host_(host) {
-        using httplib::Request;
-        using httplib::Response;
-        server_.set_pre_routing_handler([this](const Request& req, Response&) {
-            ++requests_;
-            if (req.has_header("X-Token")) ++withToken_;
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-        server_.Get("/redirect", [](const Request& req, Response& res) {
-            res.set_redirect(req.get_param_value("to"));
-        });
-        server_.Get("/loop", [](const Request&, Response& res) { res.set_redirect("/loop"); });
-        server_.Get("/hello",
-                    [](const Request&, Response& res) { res.set_content("Hello", "text/plain"); });
-        server_.Get("/missing", [](const Request&, Response& res) {
-            res.status = 404;
-            res.set_content("no such thing", "text/plain");
-        });
-        server_.Get("/echo", [](const Request& req, Response& res) {
-            std::string out = req.target + "\n";
-            for (const auto& [k, v] : req.params) out += k + "=" + v + "\n";
-            res.set_content(out, "text/plain");
-        });
-        server_.Get("/header", [](const Request& req, Response& res) {
-            res.set_content(req.get_header_value("X-Token"), "text/plain");
-        });
-        server_.Get("/stall", [this](const Request&, Response& res) {
-            Wait(std::chrono::seconds(10));
-            res.set_content("late", "text/plain");
-        });
-        // One byte, then nothing: only a speed limit ends it.
-        server_.Get("/trickle", [this](const Request&, Response& res) {
-            res.set_chunked_content_provider("text/plain",
-                                             [this](size_t offset, httplib::DataSink& sink) {
-                                                 if (offset == 0) return sink.write("x", 1);
-                                                 Wait(std::chrono::seconds(10));
-                                                 return false;
-                                             });
-        });
-        server_.Get("/big", [](const Request&, Response& res) {
-            res.set_content(std::string(5000, 'b'), "text/plain");
-        });
-        server_.Get("/big-chunked", [](const Request&, Response& res) {
-            res.set_chunked_content_provider("text/plain",
-                                             [](size_t offset, httplib::DataSink& sink) {
-                                                 if (offset >= 5000) {
-                                                     sink.done();
-                                                     return true;
-                                                 }
-                                                 const std::string part(500, 'c');
-                                                 return sink.write(part.data(), part.size());
-                                             });
-        });
-        server_.Get("/file", [](const Request&, Response& res) {
-            res.set_content(FileBody(), "application/octet-stream");
-        });
-        // Promises 100000 bytes, sends half and drops the connection.
-        server_.Get("/cut", [](const Request&, Response& res) {
-            res.set_content_provider(100000, "application/octet-stream",
-                                     [](size_t offset, size_t, httplib::DataSink& sink) {
-                                         if (offset >= 50000) return false;
-                                         const std::string part(10000, 'p');
-                                         return sink.write(part.data(), part.size());
-                                     });
-        });
-        server_.Get("/to-hello", [](const Request&, Response& res) { res.set_redirect("/hello"); });
-        server_.Get("/to-file", [](const Request&, Response& res) {
-            res.set_redirect("file:///etc/hostname");
-        });
-        // One request per connection, so stopping never waits on an idle kept-alive one.
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port(host_);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LoopbackServer() {
-        stopping_ = true;
-        server_.stop();
-        thread_.join();
-    }
-    std::string Url(const std::string& path) const {
-        return "http://" + host_ + ":" + std::to_string(port_) + path;
-    }
-    int port() const { return port_; }
-    int Requests() const { return requests_; }
-    int WithToken() const { return withToken_; }
-    static std::string FileBody() {
-        std::string s;
-        for (int i = 0; i < 100000; ++i) s += static_cast<char>('a' + i % 26);
-        return s;
-    }
+using test_support::LoopbackServer;
+using test_support::Request;
+using test_support::Response;
 
-  private:
-    template <class D>
-    void Wait(D limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!stopping_ && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+std::string FileBody() {
+    std::string s;
+    for (int i = 0; i < 100000; ++i) s += static_cast<char>('a' + i % 26);
+    return s;
+}
+
+Response Text(std::string body, int status = 200) {
+    Response r;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
+}
+
+// The engine's routes: plain answers, redirects, stalls and bodies that go wrong.
+Response Route(const Request& req) {
+    const std::string& p = req.path;
+    if (p == "/redirect") return Response::Redirect(req.Param("to"));
+    if (p == "/loop") return Response::Redirect("/loop");
+    if (p == "/to-hello") return Response::Redirect("/hello");
+    if (p == "/to-file") return Response::Redirect("file:///etc/hostname");
+    if (p == "/hello") return Text("Hello");
+    if (p == "/echo") {
+        std::string out = req.target + "\n";
+        for (const auto& [k, v] : req.params) out += k + "=" + v + "\n";
+        return Text(out);
     }
-    std::string host_;
-    httplib::Server server_;
-    std::thread thread_;
-    std::atomic<bool> stopping_{false};
-    std::atomic<int> requests_{0};
-    std::atomic<int> withToken_{0};
-    int port_ = 0;
-};
+    if (p == "/header") return Text(req.Header("X-Token"));
+    if (p == "/big") return Text(std::string(5000, 'b'));
+    if (p == "/big-chunked") {
+        Response r = Text(std::string(5000, 'c'));
+        r.chunkSize = 500;
+        return r;
+    }
+    if (p == "/file") {
+        Response r = Text(FileBody());
+        r.contentType = "application/octet-stream";
+        return r;
+    }
+    if (p == "/stall") {
+        Response r = Text("late");
+        r.stall = 10;
+        return r;
+    }
+    if (p == "/trickle") {  // one byte, then nothing: only a speed limit ends it
+        Response r = Text("x");
+        r.chunkSize = 1;
+        r.cutAfter = 1;
+        r.hang = 10;
+        return r;
+    }
+    if (p == "/cut") {  // promises 100000 bytes, sends half and drops the connection
+        Response r = Text(std::string(100000, 'p'));
+        r.contentType = "application/octet-stream";
+        r.cutAfter = 50000;
+        return r;
+    }
+    return Text("no such thing", 404);
+}
+
+// Requests that carried the token header.
+size_t WithToken(const LoopbackServer& server) {
+    return server.Count([](const Request& r) { return r.HasHeader("X-Token"); });
+}
 
 // A loopback port nobody listens on.
 int ClosedPort() {
@@ -188,7 +144,7 @@ class HttpTest : public WorldTest {
             if (e.path().filename().string().find(".part-") != std::string::npos) ++n;
         return n;
     }
-    LoopbackServer server;
+    LoopbackServer server{Route};
 };
 
 TEST_F(HttpTest, ResultKindsStatusBodyAndError) {
@@ -272,11 +228,11 @@ TEST_F(HttpTest, CustomHeadersGoOnlyToTheOriginAsked) {
     const std::string download = engine::Files::PersistentPath("signed.bin");
     HttpResponse file = Run(signed_(redirect("/file")).ToFile(download));
     ASSERT_EQ(file.result, HttpResult::Success) << file.error;
-    EXPECT_EQ(engine::Files::ReadText(download), LoopbackServer::FileBody());
+    EXPECT_EQ(engine::Files::ReadText(download), FileBody());
 
     // Another port, another host of the same machine, another host name, another scheme.
-    LoopbackServer otherPort;
-    LoopbackServer otherHost("127.0.0.2");
+    LoopbackServer otherPort{Route};
+    LoopbackServer otherHost{Route, "127.0.0.2"};
     const std::string port = std::to_string(otherPort.port());
     for (const std::string& to :
          {otherPort.Url("/header"), otherHost.Url("/steal"), "http://localhost:" + port + "/x",
@@ -287,7 +243,7 @@ TEST_F(HttpTest, CustomHeadersGoOnlyToTheOriginAsked) {
             << to << ": " << r.error;
         EXPECT_TRUE(r.body.empty());
     }
-    EXPECT_EQ(otherPort.Requests() + otherHost.Requests(), 0);
+    EXPECT_EQ(otherPort.Requests() + otherHost.Requests(), 0u);
 
     // A same-origin loop stops at the limit.
     HttpResponse loop = Run(signed_(server.Url("/loop")).Limits({.maxRedirects = 3}));
@@ -298,7 +254,7 @@ TEST_F(HttpTest, CustomHeadersGoOnlyToTheOriginAsked) {
     HttpResponse plain = Run(HttpGet(redirect(otherPort.Url("/hello"))));
     EXPECT_EQ(plain.result, HttpResult::Success) << plain.error;
     EXPECT_EQ(plain.body, "Hello");
-    EXPECT_EQ(otherPort.WithToken(), 0);
+    EXPECT_EQ(WithToken(otherPort), 0u);
 }
 
 TEST_F(HttpTest, TimeoutsAndTheBodyCapEndRequests) {
@@ -340,7 +296,7 @@ TEST_F(HttpTest, DownloadsLandWholeOrNotAtAll) {
     HttpResponse ok = Run(HttpGet(server.Url("/file")).ToFile(target));
     ASSERT_EQ(ok.result, HttpResult::Success) << ok.error;
     EXPECT_TRUE(ok.body.empty());
-    EXPECT_EQ(engine::Files::ReadText(target), LoopbackServer::FileBody());
+    EXPECT_EQ(engine::Files::ReadText(target), FileBody());
 
     const std::string other = engine::Files::PersistentPath("other.bin");
     HttpResponse cut = Run(HttpGet(server.Url("/cut")).ToFile(other));
@@ -356,7 +312,7 @@ TEST_F(HttpTest, DownloadsLandWholeOrNotAtAll) {
     // A failed download over an existing file leaves the old one.
     HttpResponse over = Run(HttpGet(server.Url("/cut")).ToFile(target));
     EXPECT_EQ(over.result, HttpResult::ConnectionError);
-    EXPECT_EQ(engine::Files::ReadText(target), LoopbackServer::FileBody());
+    EXPECT_EQ(engine::Files::ReadText(target), FileBody());
     EXPECT_EQ(TempFiles(), 0);
 }
 
