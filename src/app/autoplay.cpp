@@ -257,7 +257,7 @@ RaceResult FlyRace(World& world, double limitSeconds) {
         return r;
     }
     TheGameManager* gm = TheGameManager::Instance();
-    Player* player = gm ? gm->ThePlayer.Get() : nullptr;
+    Player* player = gm ? dynamic_cast<Player*>(gm->ThePlayer.Get()) : nullptr;
     if (!player) {
         Log::Error("Autoplay: no race with a player racer in the scene");
         r.simulatedSeconds = Time::unscaledTime() - start;

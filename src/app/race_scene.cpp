@@ -1,203 +1,38 @@
 #include "app/race_scene.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <glm/gtc/constants.hpp>
+#include <glm/glm.hpp>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/layout.h"
+#include "app/race_parts.h"
 #include "app/race_racers.h"
 #include "app/refused_course.h"
 #include "app/scene_parts.h"
-#include "engine/anim/animator.h"
-#include "engine/anim/particle_system.h"
-#include "engine/anim/spline_follower.h"
-#include "engine/anim/spline_path.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/engine.h"
-#include "engine/graphics/mesh_renderer.h"
-#include "engine/input/on_screen_button.h"
-#include "engine/input/on_screen_joystick.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/joint.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui.h"
 #include "kilnworks/game_manager.h"
 #include "kilnworks/klw_game_controller.h"
 #include "kilnworks/klw_settings.h"
-#include "race/ad_interval_manager.h"
-#include "race/ai.h"
-#include "race/coins_earned.h"
 #include "race/course_data.h"
-#include "race/info_button.h"
 #include "race/input_manager.h"
 #include "race/player.h"
-#include "race/player_reviver.h"
-#include "race/ragdoll_controller.h"
 #include "race/the_game_manager.h"
 #include "race/timer.h"
-#include "race/tw_check.h"
 
 namespace app {
 namespace {
 
 using namespace parts;
+using namespace race_parts;
 using namespace engine;
-using layout::Anchor;
-using layout::Edge;
-using ZelvikGames::Kilnworks::KLW_GameController;
-namespace Records = ZelvikInteractive::Kilnworks::Controllers;
 using Scenes = ZelvikInteractive::Kilnworks::Generic::Scenes;
-
-constexpr glm::vec4 kRingColor{1.0f, 0.78f, 0.1f, 1.0f};
-constexpr glm::vec4 kFinalRingColor{0.2f, 1.0f, 0.35f, 1.0f};
-constexpr glm::vec4 kGateColor{1.0f, 0.85f, 0.2f, 1.0f};
-constexpr glm::vec4 kPanelColor{0.05f, 0.08f, 0.15f, 0.7f};
-
-void Place(GameObject* go, glm::vec3 position, glm::vec3 euler = glm::vec3(0.0f)) {
-    go->transform().SetPosition(position);
-    go->transform().SetEulerAngles(euler);
-}
-
-MeshRenderer* Mesh(GameObject* go, MeshShape shape, glm::vec4 color, bool emissive = false) {
-    return go->AddComponent<MeshRenderer>([&](MeshRenderer& m) {
-        m.shape = shape;
-        m.color = color;
-        m.emissive = emissive;
-    });
-}
-
-// "mm:ss" of a number of seconds, as the countdown shows it.
-std::string Clock(float seconds) {
-    const int whole = std::max(0, static_cast<int>(seconds));
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", whole / 60, whole % 60);
-    return buf;
-}
-
-MeshShape ShapeNamed(const std::string& name) {
-    if (name == "Cylinder") return MeshShape::Cylinder;
-    if (name == "Sphere") return MeshShape::Sphere;
-    if (name == "Capsule") return MeshShape::Capsule;
-    if (name == "Ring") return MeshShape::Ring;
-    if (name == "Plane") return MeshShape::Plane;
-    return MeshShape::Cube;
-}
-
-// A solid, untagged piece of scenery: its scale is its size, its collider follows the mesh.
-GameObject* Block(const CourseBlock& b, Transform* parent) {
-    GameObject* go = Make(b.name.empty() ? "Block" : b.name, parent);
-    Place(go, CourseVec3(b.position), CourseVec3(b.rotation));
-    go->transform().SetLocalScale(CourseVec3(b.size, glm::vec3(1.0f)));
-    const MeshShape shape = ShapeNamed(b.shape);
-    Mesh(go, shape, CourseColor(b.color, glm::vec4(0.7f, 0.7f, 0.7f, 1.0f)));
-    switch (shape) {
-        case MeshShape::Cylinder:
-            go->AddComponent<CylinderCollider>();
-            break;
-        case MeshShape::Capsule:
-            go->AddComponent<CapsuleCollider>();
-            break;
-        case MeshShape::Sphere:
-            go->AddComponent<SphereCollider>();
-            break;
-        default:
-            go->AddComponent<BoxCollider>();
-            break;
-    }
-    return go;
-}
-
-// --- UI ---------------------------------------------------------------------------------------
-
-Button* MakeButton(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-                   glm::vec2 size, const std::string& caption) {
-    GameObject* go = Panel(name, parent, anchor, pos, size, {0.15f, 0.4f, 0.85f, 0.9f});
-    auto* button = go->AddComponent<Button>();
-    auto* text = Label("Text", &go->transform(), {0.5f, 0.5f}, {0, 0}, size, caption, 40);
-    RectTransform::Require(text->gameObject()).Stretch();
-    return button;
-}
-
-OnScreenButton* HoldButton(const std::string& name, Transform* parent, glm::vec2 anchor,
-                           glm::vec2 pos, const std::string& caption) {
-    GameObject* go = Panel(name, parent, anchor, pos, {170, 170}, {1, 1, 1, 0.25f});
-    auto* b = go->AddComponent<OnScreenButton>([&](OnScreenButton& ob) { ob.controlName = name; });
-    Label("Text", &go->transform(), {0.5f, 0.5f}, {0, 0}, {170, 170}, caption, 34);
-    return b;
-}
-
-// --- the course -------------------------------------------------------------------------------
-
-std::vector<Transform*> BuildCheckpoints(const CourseData& course, Transform* root) {
-    std::vector<Transform*> out;
-    const size_t n = course.checkpoints.size();
-    for (size_t i = 0; i < n; ++i) {
-        const CourseRing& ring = course.checkpoints[i];
-        const bool final = i + 1 == n;
-        GameObject* go =
-            Make(final ? "Final Checkpoint" : "Checkpoint " + std::to_string(i + 1), root);
-        go->SetTag(final ? "FinalCheckpoint" : "Checkpoint");
-        Place(go, CourseVec3(ring.position), CourseVec3(ring.rotation));
-        go->AddComponent<BoxCollider>([&](BoxCollider& c) {
-            c.SetIsTrigger(true);
-            c.SetSize({ring.size * 0.8f, ring.size * 0.8f, 3.0f});
-        });
-        GameObject* mesh = Make("Ring", &go->transform());
-        mesh->transform().SetLocalScale({ring.size, ring.size, ring.size * 0.5f});
-        Mesh(mesh, MeshShape::Ring, final ? kFinalRingColor : kRingColor, true);
-        out.push_back(&go->transform());
-    }
-    return out;
-}
-
-void BuildGates(const CourseData& course, Transform* root) {
-    int index = 0;
-    for (const CourseBlock& g : course.gates) {
-        ++index;
-        GameObject* go =
-            Make(g.name.empty() ? "Position Gate " + std::to_string(index) : g.name, root);
-        go->SetTag("PositionTrigger");
-        Place(go, CourseVec3(g.position), CourseVec3(g.rotation));
-        const glm::vec3 size = CourseVec3(g.size, glm::vec3(100, 120, 4));
-        go->AddComponent<BoxCollider>([&](BoxCollider& c) {
-            c.SetIsTrigger(true);
-            c.SetSize(size);
-        });
-        // Markers only: the volume itself is invisible and spans the whole course.
-        const glm::vec4 color = CourseColor(g.color, kGateColor);
-        const float ground = -CourseVec3(g.position).y;
-        for (float side : {-1.0f, 1.0f}) {
-            GameObject* post = Make("Gate Post", &go->transform());
-            post->transform().SetLocalPosition({side * 22.0f, ground + 45.0f, 0});
-            post->transform().SetLocalScale({1.5f, 45.0f, 1.5f});
-            Mesh(post, MeshShape::Cylinder, color, true);
-        }
-        GameObject* banner = Make("Gate Banner", &go->transform());
-        banner->transform().SetLocalPosition({0, ground + 88.0f, 0});
-        banner->transform().SetLocalScale({45.0f, 3.0f, 0.5f});
-        Mesh(banner, MeshShape::Cube, color, true);
-    }
-}
-
-void BuildWorld(const CourseData& course, Transform* root) {
-    GameObject* sun = Make("Sun");
-    sun->AddComponent<Light>();
-    sun->transform().SetEulerAngles({55, -35, 0});
-    RenderSettings& rs = RenderSettings::Current();
-    rs.skyColor = {0.55f, 0.74f, 0.95f};
-    rs.fogColor = {0.80f, 0.78f, 0.74f};
-    rs.fogStart = 220.0f;
-    rs.fogEnd = 900.0f;
-    Block(course.ground, nullptr);
-    for (const CourseBlock& b : course.obstacles) Block(b, root);
-}
 
 // The kit reaches the level's controller by its tag. It is made first, so that it is set up
 // (and the save record loaded) before the race objects wake; its fields are filled in once the
@@ -206,58 +41,6 @@ KLW_GameController* BuildGameController() {
     GameObject* controller = Make("Game Controller");
     controller->SetTag(ZelvikGames::Kilnworks::GameManager::kGameControllerTag);
     return controller->AddComponent<KLW_GameController>();
-}
-
-// What the race manager takes from the course.
-struct CourseParts {
-    std::vector<Transform*> checkpoints;
-    std::vector<Transform*> endpts;
-    std::vector<ParticleSystem*> confetti;
-};
-
-std::vector<Transform*> BuildEndPoints(const CourseData& course) {
-    GameObject* endRoot = Make("End Points");
-    std::vector<Transform*> endpts;
-    for (size_t i = 0; i < course.endPoints.size(); ++i) {
-        GameObject* e = Make("End Point " + std::to_string(i + 1), &endRoot->transform());
-        e->transform().SetPosition(CourseVec3(course.endPoints[i]));
-        endpts.push_back(&e->transform());
-    }
-    return endpts;
-}
-
-// Two bursts either side of the first podium place (the finish line without one).
-std::vector<ParticleSystem*> BuildConfetti(const CourseData& course,
-                                           const std::vector<Transform*>& endpts) {
-    std::vector<ParticleSystem*> confetti;
-    for (int i = 0; i < 2; ++i) {
-        GameObject* c = Make(i == 0 ? "Confetti 1" : "Confetti 2");
-        const glm::vec3 base =
-            endpts.empty() ? CourseVec3(course.finishLine.position) : endpts.front()->position();
-        c->transform().SetPosition(base + glm::vec3(i == 0 ? -12.0f : 12.0f, 6.0f, 0.0f));
-        confetti.push_back(c->AddComponent<ParticleSystem>([](ParticleSystem& ps) {
-            ps.loop = false;
-            ps.duration = 4.0f;
-            ps.startColor = {1.0f, 0.3f, 0.7f, 1.0f};
-        }));
-    }
-    return confetti;
-}
-
-CourseParts BuildCourse(const CourseData& course) {
-    CourseParts parts;
-    GameObject* courseRoot = Make("Course");
-    BuildWorld(course, &courseRoot->transform());
-    GameObject* cpRoot = Make("Checkpoints");
-    parts.checkpoints = BuildCheckpoints(course, &cpRoot->transform());
-    GameObject* gateRoot = Make("Position Gates");
-    BuildGates(course, &gateRoot->transform());
-    GameObject* finish = Block(course.finishLine, nullptr);
-    finish->SetName("FinishLine");
-    finish->SetTag("FinishLine");
-    parts.endpts = BuildEndPoints(course);
-    parts.confetti = BuildConfetti(course, parts.endpts);
-    return parts;
 }
 
 // The rivals, each with its path under one root.
@@ -302,119 +85,6 @@ Transform* BuildCanvas() {
     return &canvasGo->transform();
 }
 
-// The race's texts and the boost bar.
-struct Hud {
-    Text* coins = nullptr;
-    Text* speed = nullptr;
-    Text* position = nullptr;
-    Text* checkpoint = nullptr;
-    Text* winPost = nullptr;
-    Text* timer = nullptr;
-    Image* boost = nullptr;
-};
-
-// What wins the level: a finish before the countdown ends; in free flight, the finish.
-constexpr const char* kRaceGoal = "Beat the countdown to the finish!";
-constexpr const char* kFreeFlightGoal = "Fly every ring to the finish!";
-
-bool RaceMode() {
-    return ZelvikGames::Kilnworks::GameManager::Instance().RaceModeOn;
-}
-
-// A short word over a HUD number, saying what it counts.
-void Caption(Transform* ui, const char* text, glm::vec2 anchor, glm::vec2 pos,
-             Text::Alignment align) {
-    Label(std::string(text) + " Caption", ui, anchor, pos, {240, 34}, text, 26, align,
-          {0.85f, 0.9f, 1.0f, 0.9f});
-}
-
-Hud BuildHud(Transform* ui, const CourseData& course, size_t racers) {
-    Hud hud;
-    Caption(ui, "PLACE", {0, 1}, {20, -8}, Text::Alignment::Left);
-    Caption(ui, "RINGS", {0, 1}, {20, -128}, Text::Alignment::Left);
-    Caption(ui, "COINS", {1, 1}, {-20, -8}, Text::Alignment::Right);
-    GameObject* speedCaption = &Label("SPEED Caption", ui, {0.5f, 0}, {0, 0}, {140, 34}, "SPEED",
-                                      26, Text::Alignment::Right, {0.85f, 0.9f, 1.0f, 0.9f})
-                                    ->gameObject();
-    // Left of the number, low enough to go under an end panel with it.
-    Anchor(speedCaption, Edge::Bottom, {-150, 128}, {140, 34});
-    hud.coins =
-        Label("Coins Text", ui, {1, 1}, {-20, -40}, {360, 70}, "0", 48, Text::Alignment::Right);
-    // The speed and the boost bar sit above the objective at the bottom middle, between the
-    // joystick and the hold buttons of a device.
-    hud.speed = Label("Speed Text", ui, {0.5f, 0}, {0, 0}, {300, 70}, "0", 56);
-    Anchor(&hud.speed->gameObject(), Edge::Bottom, {0, 110}, {300, 70});
-    hud.position = Label("Position Text", ui, {0, 1}, {20, -40}, {300, 80},
-                         "0/" + std::to_string(racers), 64, Text::Alignment::Left);
-    hud.checkpoint =
-        Label("Checkpoint Text", ui, {0, 1}, {20, -160}, {300, 70},
-              "0/" + std::to_string(TheGameManager::kCheckpointTotal), 48, Text::Alignment::Left);
-    // As wide as the corners' readouts leave it, so the goal stays on one line.
-    hud.winPost = Label("Win Post Text", ui, {0.5f, 1}, {0, -30}, {1120, 90},
-                        RaceMode() ? kRaceGoal : kFreeFlightGoal, 50);
-    hud.timer =
-        Label("Timer Text", ui, {0.5f, 1}, {0, -120}, {300, 80}, Clock(course.countdown), 60);
-    GameObject* barBack = Panel("Boost Bar", ui, {0.5f, 0}, {0, 0}, {300, 26}, kPanelColor);
-    Anchor(barBack, Edge::Bottom, {0, 72}, {300, 26});
-    GameObject* barFill = Make("NosFillBar", &barBack->transform());
-    RectTransform::Require(*barFill).Stretch();
-    hud.boost = barFill->AddComponent<Image>([](Image& i) {
-        i.type = Image::Type::Filled;
-        i.color = {0.1f, 0.9f, 1.0f, 1.0f};
-        i.raycastTarget = false;
-    });
-    return hud;
-}
-
-// The standings table, hidden until the finish: one row per racer, four texts per row. It sits
-// under the top texts, leaving the bottom of the screen to the level's end panels.
-Transform* BuildStandings(Transform* ui, size_t racers) {
-    constexpr float kRowPitch = 64.0f;
-    GameObject* table = Make("PositionPlacements", ui);
-    Rect(table, {0.5f, 1}, {0, -210}, {1100, 20.0f + kRowPitch * static_cast<float>(racers)});
-    for (size_t r = 0; r < racers; ++r) {
-        GameObject* row =
-            Panel("Row " + std::to_string(r + 1), &table->transform(), {0.5f, 1},
-                  {0, -10.0f - kRowPitch * static_cast<float>(r)}, {1100, 58}, kPanelColor);
-        Transform* rt = &row->transform();
-        Label("Place", rt, {0, 0.5f}, {20, 0}, {120, 56}, "", 36, Text::Alignment::Left);
-        Label("Name", rt, {0, 0.5f}, {160, 0}, {380, 56}, "", 34, Text::Alignment::Left);
-        Label("Team", rt, {0, 0.5f}, {560, 0}, {330, 56}, "", 32, Text::Alignment::Left);
-        Label("Time", rt, {1, 0.5f}, {-20, 0}, {180, 56}, "", 34, Text::Alignment::Right);
-    }
-    table->SetActive(false);
-    return &table->transform();
-}
-
-// The touch controls: the joystick and the hold buttons the flight reads by name.
-GameObject* BuildControls(Transform* ui) {
-    GameObject* controls = Make("Controls Panel", ui);
-    RectTransform::Require(*controls).Stretch();
-    // The kit shows the playing pilot's controls through their group.
-    controls->AddComponent<CanvasGroup>();
-    // What the end panels hide (the panel itself is the flight's to show or hide).
-    GameObject* touch = Make("Touch Controls", &controls->transform());
-    RectTransform::Require(*touch).Stretch();
-    Transform* t = &touch->transform();
-    GameObject* stick = Panel("Move Joystick", t, {0, 0}, {0, 0}, {340, 340}, {1, 1, 1, 0.2f});
-    Anchor(stick, Edge::BottomLeft, {20, 20}, {340, 340});
-    stick->AddComponent<OnScreenJoystick>(
-        [](OnScreenJoystick& j) { j.controlName = "Move Joystick"; });
-    GameObject* knob =
-        Panel("Knob", &stick->transform(), {0.5f, 0.5f}, {0, 0}, {130, 130}, {1, 1, 1, 0.5f});
-    knob->GetComponent<Image>()->raycastTarget = false;
-    stick->GetComponent<OnScreenJoystick>()->SetHandle(knob);
-    HoldButton("Roll Left", t, {1, 0}, {-420, 20}, "<");
-    HoldButton("Roll Right", t, {1, 0}, {-220, 20}, ">");
-    HoldButton("Boost", t, {1, 0}, {-20, 220}, "Boost");
-    HoldButton("Brake", t, {1, 0}, {-20, 20}, "Brake");
-    return controls;
-}
-
-// --- the game kit's level flow ----------------------------------------------------------------
-
-// Opaque: nothing of the HUD under a panel shows through it.
-constexpr glm::vec4 kDialogColor{0.04f, 0.06f, 0.12f, 1.0f};
 // The race pays one flat reward: its levels run with the kit's timer off.
 constexpr int kLevelReward = 250;
 constexpr float kWinPanelDelay = 5.0f;  // after the finish; the standings come at 3 s
@@ -424,117 +94,6 @@ constexpr const char* kFreeFlightBriefing = "Fly through the rings in order to t
 constexpr const char* kObjective = "Fly through every ring and cross the finish line";
 // Reason 0 serves the countdown's end and a crash after the revive.
 constexpr const char* kRaceOverReason = "Out of time, or crashed out.";
-
-using Operation = void (KLW_GameController::*)();
-
-// A button bound to one of the controller's operations; the binding ends with the controller.
-Button* KitButton(const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 pos,
-                  glm::vec2 size, const std::string& caption, KLW_GameController* gc,
-                  Operation op) {
-    Button* b = MakeButton(name, parent, anchor, pos, size, caption);
-    b->onClick.AddListener(gc, op);
-    return b;
-}
-
-GameObject* Dialog(const std::string& name, Transform* ui, glm::vec2 anchor, glm::vec2 pos,
-                   glm::vec2 size) {
-    return Panel(name, ui, anchor, pos, size, kDialogColor);
-}
-
-// The pause button, under the revive offer and the end panels, which cover it.
-void BuildPauseButton(Transform* ui, KLW_GameController* gc) {
-    KitButton("Pause Button", ui, {1, 1}, {-20, -130}, {160, 90}, "II", gc,
-              &KLW_GameController::PauseGame);
-}
-
-// The kit's pause screen, the one pause of the race: over the briefing, so that a pause taken
-// there has its Resume in reach and gives the briefing back.
-void BuildPauseScreen(Transform* ui, KLW_GameController* gc, Records::GamePlayUI& kit) {
-    GameObject* pause = Dialog("Pause Screen", ui, {0.5f, 0.5f}, {0, 0}, {760, 600});
-    Transform* p = &pause->transform();
-    Label("Title", p, {0.5f, 1}, {0, -30}, {600, 100}, "Paused", 72);
-    const glm::vec2 size{440, 90};
-    KitButton("Resume Button", p, {0.5f, 1}, {0, -150}, size, "Resume", gc,
-              &KLW_GameController::ResumeGame);
-    KitButton("Retry Button", p, {0.5f, 1}, {0, -260}, size, "Retry", gc,
-              &KLW_GameController::LoadCurrentLevel);
-    KitButton("Settings Button", p, {0.5f, 1}, {0, -370}, size, "Settings", gc,
-              &KLW_GameController::OpenSettings);
-    KitButton("Menu Button", p, {0.5f, 1}, {0, -480}, size, "Menu", gc,
-              &KLW_GameController::LoadPreviousLevel);
-    kit.PauseScreen = pause;
-}
-
-void BuildBriefing(Transform* ui, KLW_GameController* gc, Records::GamePlayUI& kit) {
-    GameObject* brief = Dialog("Level Brief", ui, {0.5f, 0.5f}, {0, 0}, {1200, 460});
-    Transform* b = &brief->transform();
-    Label("Title", b, {0.5f, 1}, {0, -30}, {1000, 90}, "Briefing", 64);
-    kit.BriefingText = Label("Briefing Text", b, {0.5f, 0.5f}, {0, 20}, {1120, 180}, "", 38);
-    KitButton("Start Button", b, {0.5f, 0}, {0, 40}, {420, 100}, "Start", gc,
-              &KLW_GameController::HideLevelBrief);
-    kit.LevelBrief = brief;
-}
-
-// An end panel along the bottom of the screen, under the standings: its title and a row of
-// buttons.
-GameObject* EndPanel(const std::string& name, const std::string& title, Transform* ui,
-                     KLW_GameController* gc,
-                     std::initializer_list<std::pair<const char*, Operation>> buttons) {
-    GameObject* panel = Dialog(name, ui, {0.5f, 0}, {0, 0}, {1100, 180});
-    Transform* p = &panel->transform();
-    Label("Title", p, {0, 1}, {30, -10}, {520, 70}, title, 52, Text::Alignment::Left);
-    float x = -370.0f;
-    for (const auto& [caption, op] : buttons) {
-        KitButton(std::string(caption) + " Button", p, {0.5f, 0}, {x, 15}, {340, 80}, caption, gc,
-                  op);
-        x += 370.0f;
-    }
-    return panel;
-}
-
-void BuildEndPanels(Transform* ui, KLW_GameController* gc, Records::GamePlayUI& kit) {
-    kit.LevelComplete = EndPanel("Level Complete", "Level Complete!", ui, gc,
-                                 {{"Next", &KLW_GameController::LoadNextLevel},
-                                  {"Retry", &KLW_GameController::LoadCurrentLevel},
-                                  {"Menu", &KLW_GameController::LoadPreviousLevel}});
-    kit.GameComplete = EndPanel("Game Complete", "All Levels Complete!", ui, gc,
-                                {{"Menu", &KLW_GameController::LoadNextLevel},
-                                 {"Retry", &KLW_GameController::LoadCurrentLevel}});
-    GameObject* failed = EndPanel("Level Failed", "Level Failed", ui, gc,
-                                  {{"Retry", &KLW_GameController::LoadCurrentLevel},
-                                   {"Menu", &KLW_GameController::LoadPreviousLevel}});
-    kit.LevelFailed = failed;
-    // Shown with the failed panel once the reason is set.
-    GameObject* reason =
-        Panel("Reason Panel", &failed->transform(), {1, 1}, {-20, -10}, {560, 76}, kPanelColor);
-    kit.ReasonIcon = Panel("Reason Icon", &reason->transform(), {0, 0.5f}, {10, 0}, {56, 56},
-                           {1.0f, 0.45f, 0.1f, 1.0f})
-                         ->GetComponent<Image>();
-    kit.ReasonText = Label("Reason Text", &reason->transform(), {0, 0.5f}, {80, 0}, {470, 70}, "",
-                           28, Text::Alignment::Left);
-    kit.ReasonPanel = reason;
-
-    // Over the top right of whichever end panel shows.
-    GameObject* rewards = Panel("Rewards Panel", ui, {0.5f, 0}, {300, 100}, {460, 70}, kPanelColor);
-    Label("Label", &rewards->transform(), {0, 0.5f}, {20, 0}, {280, 60}, "Coins earned", 34,
-          Text::Alignment::Left);
-    Text* earned = Label("Coins Reward Text", &rewards->transform(), {1, 0.5f}, {-20, 0}, {160, 60},
-                         "0", 40, Text::Alignment::Right);
-    kit.RewardsText.push_back(earned);
-    rewards->AddComponent<CoinsEarned>([&](CoinsEarned& c) { c.text = earned; });
-    kit.RewardsPanel = rewards;
-}
-
-void BuildKitHud(Transform* ui, Records::GamePlayUI& kit) {
-    GameObject* timer = Make("Game Timer", ui);
-    Rect(timer, {1, 1}, {-40, -230}, {240, 70});
-    kit.TimerText =
-        Label("Timer Text", &timer->transform(), {0.5f, 0.5f}, {0, 0}, {240, 70}, "00:00", 48);
-    kit.GameTimer = timer;
-    GameObject* objective = Panel("Objective", ui, {0.5f, 0}, {0, 0}, {900, 56}, kPanelColor);
-    kit.ObjectiveText =
-        Label("Objective Text", &objective->transform(), {0.5f, 0.5f}, {0, 0}, {880, 56}, "", 32);
-}
 
 // A level's spawn point, under a holder of its own that the level's set-up removes.
 Transform* SpawnPoint(const std::string& holderName, const CourseData& course) {
@@ -616,65 +175,6 @@ void WireController(KLW_GameController* gc, const Records::GamePlayUI& kit,
                                        app::LevelCountdown(course.countdown, k), timer));
     gc->SurvivalLevel =
         RaceLevel("Survival", &levels->transform(), course, course.countdown, timer);
-}
-
-// The revive offer after the first crash: it covers the whole screen (the pause button too) and
-// offers a rewarded video, its button shown only while one is ready, or the loss.
-void BuildRevive(Transform* ui, GameObject* racer) {
-    GameObject* panel = Panel("Revive Panel", ui, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 0, 0.55f});
-    RectTransform::Require(*panel).Stretch();
-    GameObject* box =
-        Panel("Revive Box", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {760, 480}, kPanelColor);
-    Label("Title", &box->transform(), {0.5f, 1}, {0, -30}, {700, 100}, "You crashed!", 72);
-    Button* revive = MakeButton("Revive Button", &box->transform(), {0.5f, 0.5f}, {0, -10},
-                                {560, 120}, "Watch a video to fly on");
-    revive->gameObject().AddComponent<TWCheck>();
-    Button* decline = MakeButton("Decline Button", &box->transform(), {0.5f, 0}, {0, 40},
-                                 {360, 100}, "No thanks");
-    decline->GetComponent<Image>()->color = {0.45f, 0.45f, 0.5f, 0.9f};
-    // Built hidden: the button's check runs when the offer opens, not while the scene is built.
-    panel->SetActive(false);
-    racer->AddComponent<PlayerReviver>([&](PlayerReviver& r) {
-        r.revivePanel = panel;
-        r.reviveButton = revive;
-        r.declineButton = decline;
-    });
-}
-
-// The popup that announces the gameplay interstitial in its last seconds.
-void BuildAdInterval(Transform* ui) {
-    GameObject* popup = Panel("Ad Popup", ui, {0.5f, 1}, {0, -230}, {520, 110}, kPanelColor);
-    Label("Caption", &popup->transform(), {0, 0.5f}, {30, 0}, {360, 100}, "Ad break in", 48,
-          Text::Alignment::Left);
-    Text* seconds = Label("Seconds", &popup->transform(), {1, 0.5f}, {-30, 0}, {110, 100}, "3", 64,
-                          Text::Alignment::Right);
-    popup->SetActive(false);
-    Make("Ad Interval")->AddComponent<AdIntervalManager>([&](AdIntervalManager& m) {
-        m.adPopup = popup;
-        m.adTimerText = seconds;
-    });
-}
-
-// The info button and the panel it fades in and out: how to fly.
-void BuildInfo(Transform* ui) {
-    GameObject* panel = Panel("Info Panel", ui, {0.5f, 0.5f}, {0, 0}, {900, 460}, kPanelColor);
-    auto* group = panel->AddComponent<CanvasGroup>([](CanvasGroup& g) {
-        g.alpha = 0.0f;
-        g.interactable = g.blocksRaycasts = false;
-    });
-    const char* lines[] = {"Fly through the rings in order", "Stick or arrows: steer",
-                           "Roll buttons or Q / E: roll", "Boost: Shift   Brake: Space",
-                           "A crash costs the race: one revive per race"};
-    float y = -40;
-    for (const char* line : lines) {
-        Label("Line", &panel->transform(), {0.5f, 1}, {0, y}, {860, 70}, line, 40);
-        y -= 80;
-    }
-    GameObject* buttonGo =
-        &MakeButton("Info Button", ui, {1, 1}, {-200, -130}, {110, 90}, "i")->gameObject();
-    auto* info =
-        buttonGo->AddComponent<Morrow::InfoButton>([&](Morrow::InfoButton& b) { b.panel = group; });
-    buttonGo->GetComponent<Button>()->onClick.AddListener(info, &Morrow::InfoButton::ToggleButtons);
 }
 
 Timer* BuildTimer(const CourseData& course, Text* text) {

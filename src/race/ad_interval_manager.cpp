@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "kilnworks/game_manager.h"
-#include "race/player.h"
+#include "race/race_player.h"
 #include "race/the_game_manager.h"
 #include "tidewell/core/remote/tw_remote_config.h"
 #include "tidewell/core/tidewell.h"
@@ -38,7 +38,7 @@ bool AdIntervalManager::RacerOut() const {
     // The player's finish ends the race before the kit hears of a won level; a racer lying
     // crashed (its revive offer standing included) is out of play as well.
     const TheGameManager* race = TheGameManager::Instance();
-    const Player* player = race ? race->ThePlayer.Get() : nullptr;
+    const RacePlayer* player = race ? race->ThePlayer.Get() : nullptr;
     return player && (player->HasFinished() || player->isDead);
 }
 

@@ -76,7 +76,7 @@ glm::vec3 Autopilot::AvoidObstacles(const glm::vec3& from, const glm::vec3& want
 Autopilot::Controls Autopilot::Decide() {
     Controls c;
     TheGameManager* gm = TheGameManager::Instance();
-    Player* player = gm ? gm->ThePlayer.Get() : nullptr;
+    Player* player = gm ? dynamic_cast<Player*>(gm->ThePlayer.Get()) : nullptr;
     InputManager* flight = FlightOf(player);
     if (!player || !flight || !flight->isActiveAndEnabled() || player->isDead ||
         player->HasFinished())
@@ -123,7 +123,7 @@ Autopilot::Controls Autopilot::Decide() {
 
 bool Autopilot::AnswerRevive() {
     TheGameManager* gm = TheGameManager::Instance();
-    Player* player = gm ? gm->ThePlayer.Get() : nullptr;
+    Player* player = gm ? dynamic_cast<Player*>(gm->ThePlayer.Get()) : nullptr;
     PlayerReviver* reviver = player ? player->GetComponent<PlayerReviver>() : nullptr;
     GameObject* panel = reviver ? reviver->revivePanel.Get() : nullptr;
     const bool open = panel && panel->activeInHierarchy();
@@ -183,7 +183,7 @@ void Autopilot::Poll(InputState& state) {
     }
     last_ = Decide();
     TheGameManager* gm = TheGameManager::Instance();
-    InputManager* flight = FlightOf(gm ? gm->ThePlayer.Get() : nullptr);
+    InputManager* flight = FlightOf(gm ? dynamic_cast<Player*>(gm->ThePlayer.Get()) : nullptr);
     if (flight && flight->CurrentControls == InputManager::Controls::Mobile) {
         Touch(*flight, last_);
         return;

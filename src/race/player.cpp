@@ -16,6 +16,11 @@
 using namespace engine;
 using ZelvikGames::Kilnworks::GameManager;
 
+Player::Player() {
+    // The race manager revives the racer through its view of it.
+    ReviveAsked.Add(this, &Player::Revive);
+}
+
 void Player::Start() {
     // The ragdoll and the reviver are optional: a racer without them crashes and stays down.
     ragdollController = GetComponent<RagdollController>();
@@ -43,11 +48,6 @@ void Player::PointArrow() {
     TheGameManager* gm = TheGameManager::Instance();
     Transform* target = gm ? gm->GetCurrentCheckpoint() : nullptr;
     if (Transform* arrow = Arrow.Get(); arrow && target) arrow->LookAt(target->position());
-}
-
-bool Player::Decided() const {
-    // The level's end, not only its state: a pause and resume after a loss leave it lost.
-    return finished_ || GameManager::Instance().LevelEnded();
 }
 
 void Player::SetInput(bool on) {

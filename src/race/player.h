@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "race/race_player.h"
 #include "race/skyrunner_data.h"
 
 class InputManager;
@@ -17,16 +18,14 @@ class RagdollController;
 // final checkpoint, position gates), turns any collision but the finish line into a crash, runs
 // the finish (time, coins, podium, confetti, objective, standings) and takes a granted revive.
 // Once the race is decided for the player (finished, or the level lost) it changes nothing more.
-class Player : public engine::Component {
+class Player : public RacePlayer {
   public:
     static constexpr int kFinishCoins = 500;
     static constexpr float kPodiumMove = 2.0f;
     static constexpr float kStandingsDelay = 3.0f;
 
-    SkyrunnerData Data;
     // The place handed out at the last position gate passed (0 before the first).
     int CurrentPosition = 0;
-    bool isDead = false;
     engine::Handle<RagdollController> ragdollController;
     engine::Stopwatch SW;
     engine::Handle<engine::Animator> Anim;
@@ -38,6 +37,8 @@ class Player : public engine::Component {
     // Position gates passed: the index of the next gate record.
     int TriggerCount = 0;
     int NoOfPlayers = 0;
+
+    Player();
 
     void Start() override;
     void Update() override;
@@ -51,14 +52,9 @@ class Player : public engine::Component {
     void EndAnimation();
     void EndGame();
 
-    bool HasFinished() const { return finished_; }
-    // Finished, or the level has ended: the player's part of the race is over.
-    bool Decided() const;
-
   private:
     void PointArrow();
     void SetInput(bool on);
 
-    bool finished_ = false;
     bool clockStarted_ = false;
 };

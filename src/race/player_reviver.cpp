@@ -3,7 +3,7 @@
 #include "kilnworks/game_manager.h"
 #include "kilnworks/klw_settings.h"
 #include "race/input_manager.h"
-#include "race/player.h"
+#include "race/race_player.h"
 #include "race/the_game_manager.h"
 #include "tidewell/core/tidewell.h"
 
@@ -12,7 +12,7 @@ using ZelvikGames::Kilnworks::GameManager;
 using ZelvikGames::Kilnworks::Settings::KLWSettings;
 
 void PlayerReviver::Start() {
-    player = GetComponent<Player>();
+    player = GetComponent<RacePlayer>();
     if (!player) Log::Warning("PlayerReviver on '" + gameObject().name() + "' has no Player");
     ShowPanel(false);
     if (Button* b = reviveButton.Get())
@@ -38,7 +38,7 @@ void PlayerReviver::OnDestroy() {
 
 bool PlayerReviver::RaceOver() const {
     if (GameManager::Instance().LevelEnded()) return true;
-    const Player* p = player.Get();
+    const RacePlayer* p = player.Get();
     return p && p->HasFinished();
 }
 
@@ -64,7 +64,7 @@ void PlayerReviver::OnPlayerCrash() {
         return;
     }
     hasRevived = true;
-    if (Player* p = player.Get())
+    if (RacePlayer* p = player.Get())
         if (auto* input = p->GetComponent<InputManager>()) input->SetEnabled(false);
     // The figure tumbles for a moment before the offer stops the game.
     Invoke(

@@ -3,7 +3,7 @@
 #include "engine/ui/button.h"
 #include "tidewell/core/tidewell_events.h"
 
-class Player;
+class RacePlayer;
 
 // Gives the player one second chance per race: a moment after the first crash the game freezes
 // behind the revive panel, whose button plays a rewarded video; its reward puts the racer back just
@@ -21,7 +21,7 @@ class PlayerReviver : public engine::Component {
     engine::Handle<engine::GameObject> revivePanel;
     engine::Handle<engine::Button> reviveButton;   // optional
     engine::Handle<engine::Button> declineButton;  // optional
-    engine::Handle<Player> player;
+    engine::Handle<RacePlayer> player;
     bool hasRevived = false;
 
     void Start() override;

@@ -10,7 +10,7 @@
 #include "kilnworks/save_data.h"
 #include "race/ai.h"
 #include "race/input_manager.h"
-#include "race/player.h"
+#include "race/race_player.h"
 
 using namespace engine;
 using ZelvikGames::Kilnworks::GameManager;
@@ -64,7 +64,7 @@ void TheGameManager::Start() {
     ResetCheckpoints();
     for (const Handle<Transform>& racer : Players) {
         if (!racer) continue;
-        if (auto* p = racer->gameObject().GetComponent<Player>())
+        if (auto* p = racer->gameObject().GetComponent<RacePlayer>())
             J_Data.push_back({p, &p->Data});
         else if (auto* ai = racer->gameObject().GetComponent<AI>())
             J_Data.push_back({ai, &ai->Data});
@@ -210,7 +210,7 @@ void TheGameManager::RevivePlayer() {
         Log::Error("Cannot revive: no player or no current checkpoint");
         return;
     }
-    ThePlayer->Revive(position, rotation);
+    ThePlayer->ReviveAsked.Invoke(position, rotation);
 }
 
 void TheGameManager::CopyPlayerData2UI() {

@@ -9,7 +9,7 @@
 #include "race/skyrunner_data.h"
 #include "shared/singleton.h"
 
-class Player;
+class RacePlayer;
 
 // A racer's own result record (not a copy), reached while its racer lives.
 struct RacerRecord {
@@ -31,7 +31,7 @@ class TheGameManager : public Singleton<TheGameManager> {
 
     std::vector<PositionTriggers> P_Triggers;
     std::vector<engine::Handle<engine::Transform>> Checkpoints;
-    engine::Handle<Player> ThePlayer;
+    engine::Handle<RacePlayer> ThePlayer;
     engine::Handle<engine::Transform> Confetti1;
     engine::Handle<engine::Transform> Confetti2;
     engine::Handle<engine::Transform> Timer;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "race/player.h"
+#include "race/race_player.h"
 #include "race/the_game_manager.h"
 
 using namespace engine;
@@ -18,7 +18,7 @@ void Timer::Update() {
     if (stopTimer) return;
     // A decided race (a crash after the revive, a declined offer) stops its clock where it was.
     const TheGameManager* race = TheGameManager::Instance();
-    const Player* player = race ? race->ThePlayer.Get() : nullptr;
+    const RacePlayer* player = race ? race->ThePlayer.Get() : nullptr;
     if (player && player->Decided()) {
         StopTimer();
         return;

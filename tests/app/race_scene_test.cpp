@@ -457,7 +457,7 @@ TEST_P(RaceTeardownTest, DestroyedMidRaceTheRaceFliesOn) {
     c.countdown = 30;
     Build(c);
     app::UseAutopilot();
-    const Handle<Player> player(gm->ThePlayer);
+    const Handle<Player> player(dynamic_cast<Player*>(gm->ThePlayer.Get()));
     RunFor(3);  // past the first rings, under way to the next
     ASSERT_TRUE(player);
     ASSERT_FALSE(player->HasFinished());

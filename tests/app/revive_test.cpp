@@ -89,7 +89,7 @@ class ReviveTest : public WorldTest {
         RunFrames(2);
         gm = TheGameManager::Instance();
         ASSERT_NE(gm, nullptr);
-        player = gm->ThePlayer.Get();
+        player = dynamic_cast<Player*>(gm->ThePlayer.Get());
         ASSERT_NE(player, nullptr);
         reviver = player->GetComponent<PlayerReviver>();
         ASSERT_NE(reviver, nullptr);
@@ -353,7 +353,7 @@ TEST_F(ReviveTest, StandingsOfARaceWithABriefingAndARevive) {
     RunFrames(2);
     gm = TheGameManager::Instance();
     ASSERT_NE(gm, nullptr);
-    player = gm->ThePlayer.Get();
+    player = dynamic_cast<Player*>(gm->ThePlayer.Get());
     reviver = player->GetComponent<PlayerReviver>();
     panel = reviver->revivePanel.Get();
     auto* timer = gm->Timer->gameObject().GetComponent<::Timer>();

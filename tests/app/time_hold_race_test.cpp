@@ -103,7 +103,7 @@ class HeldRaceTest : public WorldTest {
         RunFrames(2);
         gm = TheGameManager::Instance();
         ASSERT_NE(gm, nullptr);
-        player = gm->ThePlayer.Get();
+        player = dynamic_cast<Player*>(gm->ThePlayer.Get());
         ASSERT_NE(player, nullptr);
         reviver = player->GetComponent<PlayerReviver>();
         gc = FindObjectOfType<KLW_GameController>();
@@ -187,7 +187,7 @@ TEST_F(HeldRaceTest, TheBriefingHoldsTheRaceWhateverTheAdsDo) {
             60 * 30));
         EXPECT_TRUE(adSeen) << "the loading scene's interstitial showed";
         gm = TheGameManager::Instance();
-        player = gm->ThePlayer.Get();
+        player = dynamic_cast<Player*>(gm->ThePlayer.Get());
         gc = FindObjectOfType<KLW_GameController>();
         timer = gm->Timer->gameObject().GetComponent<::Timer>();
         RunFrames(2);
