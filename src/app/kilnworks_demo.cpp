@@ -1,10 +1,11 @@
 #include "app/kilnworks_demo.h"
-#include "app/scene_parts.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "app/layout.h"
+#include "app/scene_parts.h"
 #include "engine/camera/camera.h"
 #include "engine/engine.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -20,6 +21,8 @@ namespace {
 
 using namespace parts;
 using namespace engine;
+using layout::Anchor;
+using layout::Edge;
 using ZelvikGames::Kilnworks::KLW_Demo;
 using ZelvikGames::Kilnworks::KLW_GameController;
 using ZelvikGames::Kilnworks::KLW_StoreManager;
@@ -45,11 +48,16 @@ constexpr glm::vec4 kButtonColor{0.15f, 0.4f, 0.85f, 0.95f};
 constexpr glm::vec4 kHeaderColor{0.75f, 0.82f, 0.95f, 1.0f};
 constexpr glm::vec4 kDialogColor{0.04f, 0.06f, 0.12f, 0.95f};
 
+// The widgets' design, in 1920x1080 units, over the safe area; it shrinks as a whole in a
+// smaller or narrow window.
+constexpr glm::vec2 kDesign{1880, 1000};
+
 // --- UI helpers -------------------------------------------------------------------------------
 
-Button* MakeButton(const std::string& name, Transform* parent, glm::vec2 pos, glm::vec2 size,
+// Placed by the row or column it is in, or anchored afterwards.
+Button* MakeButton(const std::string& name, Transform* parent, glm::vec2 size,
                    const std::string& caption, glm::vec4 color = kButtonColor) {
-    GameObject* go = Panel(name, parent, {0.5f, 1}, pos, size, color);
+    GameObject* go = Panel(name, parent, {0.5f, 0.5f}, {0, 0}, size, color);
     auto* button = go->AddComponent<Button>();
     Text* text = Label("Text", &go->transform(), {0.5f, 0.5f}, {0, 0}, size, caption, 36);
     RectTransform::Require(text->gameObject()).Stretch();
@@ -136,18 +144,22 @@ Records::LevelData BuildLevel() {
 
 // --- the controller's widgets -----------------------------------------------------------------
 
+// The canvas, and in it the design group that the widgets go under.
 Transform* BuildCanvas() {
     GameObject* canvasGo = Make("Demo UI");
     canvasGo->AddComponent<Canvas>();
     RectTransform::Require(*canvasGo).Stretch();
-    return &canvasGo->transform();
+    Transform* safe = layout::BuildSafeArea(&canvasGo->transform());
+    return &layout::Group("Design", safe, Edge::Center, {0, 0}, kDesign)->transform();
 }
 
 void BuildHud(Transform* ui, Records::GamePlayUI& kit) {
-    GameObject* objective = Panel("Objective", ui, {0, 1}, {30, -30}, {1220, 80}, kPanelColor);
+    GameObject* objective = Panel("Objective", ui, {0, 1}, {0, 0}, {1220, 80}, kPanelColor);
+    Anchor(objective, Edge::TopLeft, {10, 10}, {1220, 80});
     kit.ObjectiveText =
         Label("Objective Text", &objective->transform(), {0.5f, 0.5f}, {0, 0}, {1180, 76}, "", 38);
-    GameObject* timer = Panel("Game Timer", ui, {0, 1}, {30, -130}, {240, 80}, kPanelColor);
+    GameObject* timer = Panel("Game Timer", ui, {0, 1}, {0, 0}, {240, 80}, kPanelColor);
+    Anchor(timer, Edge::TopLeft, {10, 110}, {240, 80});
     kit.TimerText =
         Label("Timer Text", &timer->transform(), {0.5f, 0.5f}, {0, 0}, {240, 80}, "00:00", 48);
     kit.GameTimer = timer;
@@ -158,7 +170,8 @@ std::vector<CanvasGroup*> BuildPlayerControls(Transform* ui) {
     std::vector<CanvasGroup*> groups;
     for (int i = 0; i < kPlayers; ++i) {
         GameObject* panel = Panel("Player " + std::to_string(i + 1) + " Controls", ui, {0, 0},
-                                  {30, 30}, {520, 80}, kPanelColor);
+                                  {0, 0}, {520, 80}, kPanelColor);
+        Anchor(panel, Edge::BottomLeft, {10, 10}, {520, 80});
         Label("Text", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {500, 76},
               "Player " + std::to_string(i + 1) + " controls", 36, Text::Alignment::Center,
               kPlayerColors[static_cast<size_t>(i)]);
@@ -172,8 +185,8 @@ GameObject* EndPanel(const std::string& name, const std::string& title, Transfor
                      KLW_GameController* gc) {
     GameObject* panel = Panel(name, ui, {0.5f, 0.5f}, {-310, 40}, {900, 440}, kDialogColor);
     Label("Title", &panel->transform(), {0.5f, 1}, {0, -30}, {840, 90}, title, 64);
-    Button* replay =
-        MakeButton("Replay Button", &panel->transform(), {0, -320}, {360, 90}, "Replay");
+    Button* replay = MakeButton("Replay Button", &panel->transform(), {360, 90}, "Replay");
+    Anchor(&replay->gameObject(), Edge::Top, {0, 320}, {360, 90});
     replay->onClick.AddListener(gc, &KLW_GameController::LoadCurrentLevel);
     return panel;
 }
@@ -226,53 +239,63 @@ void WireController(KLW_GameController* gc, const Records::GamePlayUI& kit,
 
 // --- the demo's buttons -----------------------------------------------------------------------
 
+// A section of the column: its header, then a row of buttons.
+Transform* Section(Transform* column, const std::string& name) {
+    Label(name + " Header", column, {0.5f, 1}, {0, 0}, {520, 50}, name, 34, Text::Alignment::Left,
+          kHeaderColor);
+    GameObject* row = Make(name + " Row", column);
+    Anchor(row, Edge::Top, {0, 0}, {500, 84});
+    return &row->transform();
+}
+
 // The column of buttons on the right, one section per operation.
 void BuildDemoButtons(Transform* ui, KLW_Demo* demo) {
-    GameObject* column = Panel("Demo Buttons", ui, {1, 0.5f}, {-30, 0}, {560, 1000}, kPanelColor);
+    GameObject* column = Panel("Demo Buttons", ui, {1, 0.5f}, {0, 0}, {560, 930}, kPanelColor);
+    Anchor(column, Edge::Right, {10, 0}, {560, 930});
     Transform* c = &column->transform();
-    Label("Title", c, {0.5f, 1}, {0, -20}, {520, 70}, "Kit demo", 52);
-    const auto header = [&](const std::string& name, float y) {
-        Label(name + " Header", c, {0.5f, 1}, {0, y}, {520, 50}, name, 34, Text::Alignment::Left,
-              kHeaderColor);
-    };
+    Label("Title", c, {0.5f, 1}, {0, 0}, {520, 70}, "Kit demo", 52);
     const glm::vec2 wide{500, 84}, half{245, 84}, third{160, 84};
 
-    header("Objectives", -110);
-    MakeButton("Task Complete Button", c, {0, -165}, wide, "Task Complete")
+    Transform* row = Section(c, "Objectives");
+    MakeButton("Task Complete Button", row, wide, "Task Complete")
         ->onClick.AddListener(demo, &KLW_Demo::TaskComplete);
+    layout::Row(row, 10);
 
-    header("Lose with reason", -275);
+    row = Section(c, "Lose with reason");
     for (int i = 0; i < static_cast<int>(kReasons.size()); ++i)
-        MakeButton("Lose " + std::to_string(i) + " Button", c,
-                   {-170.0f + 170.0f * static_cast<float>(i), -330}, third,
-                   "Lose " + std::to_string(i))
+        MakeButton("Lose " + std::to_string(i) + " Button", row, third, "Lose " + std::to_string(i))
             ->onClick.AddListener([demo, i] { demo->GameLoose(i); }, demo);
+    layout::Row(row, 10);
 
-    header("Level timer", -440);
-    MakeButton("Pause Timer Button", c, {-127.5f, -495}, half, "Pause")
+    row = Section(c, "Level timer");
+    MakeButton("Pause Timer Button", row, half, "Pause")
         ->onClick.AddListener(demo, &KLW_Demo::PauseTimer);
-    MakeButton("Resume Timer Button", c, {127.5f, -495}, half, "Resume")
+    MakeButton("Resume Timer Button", row, half, "Resume")
         ->onClick.AddListener(demo, &KLW_Demo::ResumeTimer);
+    layout::Row(row, 10);
 
-    header("Switch player", -605);
+    row = Section(c, "Switch player");
     for (int i = 1; i <= kPlayers; ++i) {
         glm::vec4 color = kPlayerColors[static_cast<size_t>(i - 1)];
         color.a = 0.95f;
-        MakeButton("Player " + std::to_string(i) + " Button", c,
-                   {-170.0f + 170.0f * static_cast<float>(i - 1), -660}, third,
+        MakeButton("Player " + std::to_string(i) + " Button", row, third,
                    "Player " + std::to_string(i), color)
             ->onClick.AddListener([demo, i] { demo->SwitchPlayer(i); }, demo);
     }
+    layout::Row(row, 10);
 
     // No screen of the game asks for a rating; the kit's dialogs are tried here.
-    header("Store and rating", -770);
-    MakeButton("Open Store Button", c, {-170, -825}, third, "Store")
+    row = Section(c, "Store and rating");
+    MakeButton("Open Store Button", row, third, "Store")
         ->onClick.AddListener(demo, &KLW_Demo::OpenStore);
-    MakeButton("Rate Dialog Button", c, {0, -825}, third, "Rate Us")
+    MakeButton("Rate Dialog Button", row, third, "Rate Us")
         ->onClick.AddListener([] { ZelvikGames::Kilnworks::RateSystem::ShowRatePopup(); }, demo);
-    MakeButton("Feedback Dialog Button", c, {170, -825}, third, "Review")
+    MakeButton("Feedback Dialog Button", row, third, "Review")
         ->onClick.AddListener([] { ZelvikGames::Kilnworks::RateSystem::ShowFeedbackPopup(); },
                               demo);
+    layout::Row(row, 10);
+
+    layout::Column(c, 14, 20);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ RectTransform& Anchor(GameObject* go, Edge edge, glm::vec2 inset, glm::vec2 size
     return rt;
 }
 
-void Row(Transform* parent, float gap) {
+void Row(Transform* parent, float gap, float alignY) {
     float total = 0;
     const auto& children = parent->children();
     for (Transform* c : children)
@@ -61,8 +61,8 @@ void Row(Transform* parent, float gap) {
     for (Transform* c : children) {
         RectTransform* rt = RectTransform::Of(c->gameObject());
         if (!rt) continue;
-        rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-        rt->pivot = {0.5f, 0.5f};
+        rt->anchorMin = rt->anchorMax = {0.5f, alignY};
+        rt->pivot = {0.5f, alignY};
         rt->anchoredPosition = {x + rt->sizeDelta.x / 2, 0};
         x += rt->sizeDelta.x + gap;
     }

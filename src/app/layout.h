@@ -20,8 +20,10 @@ glm::vec2 AnchorOf(Edge edge);
 // pivot on the same point, so the widget stays inside the parent however large that is.
 engine::RectTransform& Anchor(engine::GameObject* go, Edge edge, glm::vec2 inset, glm::vec2 size);
 
-// The children of `parent`, each keeping its size, side by side and centred in it, `gap` apart.
-void Row(engine::Transform* parent, float gap);
+// The children of `parent`, each keeping its size, side by side and centred in it, `gap` apart;
+// `alignY` is where they sit on the vertical axis (0 along the bottom, 0.5 centred, 1 along the
+// top).
+void Row(engine::Transform* parent, float gap, float alignY = 0.5f);
 // The children of `parent`, each keeping its size, top to bottom from `top` down, centred
 // across it, `gap` apart.
 void Column(engine::Transform* parent, float gap, float top = 0.0f);

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "app/layout.h"
 #include "app/scene_parts.h"
 #include "engine/engine.h"
 #include "engine/ui/ui.h"
@@ -20,83 +21,88 @@ constexpr glm::vec4 kColumnColor{0.12f, 0.15f, 0.21f, 1.0f};
 constexpr glm::vec4 kButtonColor{0.15f, 0.4f, 0.85f, 1.0f};
 constexpr glm::vec4 kLoaderColor{0.0f, 0.0f, 0.0f, 0.75f};
 
-// Laid out on the 1920x1080 screen: five columns under a header.
+// The design, in 1920x1080 units: a header, five columns side by side and the reward strip,
+// in a group over the safe area that shrinks as a whole in a smaller or narrow window.
+constexpr glm::vec2 kDesign{1880, 995};
+constexpr float kHeaderHeight = 80;
+constexpr float kColumnsTop = 90;  // from the top of the design
 constexpr float kColumnWidth = 350;
 constexpr float kColumnGap = 20;
-constexpr float kColumnsLeft = 60;
-constexpr float kColumnsTop = 930;  // upper edge of the columns
 constexpr float kRowHeight = 68;
 constexpr float kRowGap = 12;
 constexpr float kColumnPadding = 20;
 constexpr int kButtonFont = 28;
 
+using layout::Anchor;
+using layout::Edge;
 using parts::Make;
 
-// Panels and labels are placed by their lower-left corner in the parent's lower-left-based space.
-constexpr glm::vec2 kLowerLeft{0, 0};
-
-GameObject* Panel(const std::string& name, Transform* parent, glm::vec2 lowerLeft, glm::vec2 size,
-                  glm::vec4 color) {
-    return parts::Panel(name, parent, kLowerLeft, lowerLeft, size, color);
+GameObject* Panel(const std::string& name, Transform* parent, Edge edge, glm::vec2 inset,
+                  glm::vec2 size, glm::vec4 color) {
+    GameObject* go = Make(name, parent);
+    Anchor(go, edge, inset, size);
+    go->AddComponent<Image>([&](Image& i) { i.color = color; });
+    return go;
 }
 
-Text* Label(const std::string& name, Transform* parent, glm::vec2 lowerLeft, glm::vec2 size,
+Text* Label(const std::string& name, Transform* parent, Edge edge, glm::vec2 inset, glm::vec2 size,
             const std::string& text, int fontSize, Text::Alignment align = Text::Alignment::Left) {
-    return parts::Label(name, parent, kLowerLeft, lowerLeft, size, text, fontSize, align);
+    GameObject* go = Make(name, parent);
+    Anchor(go, edge, inset, size);
+    return go->AddComponent<Text>([&](Text& t) {
+        t.text = text;
+        t.fontSize = fontSize;
+        t.alignment = align;
+        t.raycastTarget = false;
+    });
 }
 
-void Caption(GameObject* owner, glm::vec2 size, const std::string& text) {
-    Text* caption = Label("Text", &owner->transform(), {0, 0}, size, text, kButtonFont,
-                          Text::Alignment::Center);
+void Caption(GameObject* owner, const std::string& text) {
+    Text* caption = Label("Text", &owner->transform(), Edge::Center, {0, 0}, {0, 0}, text,
+                          kButtonFont, Text::Alignment::Center);
     RectTransform::Require(caption->gameObject()).Stretch();
 }
 
 // A column of rows: a title, then one widget per row from the top down.
 class Column {
   public:
-    Column(Transform* ui, int index, const std::string& title, int rows) {
+    Column(Transform* columns, const std::string& title, int rows) {
         const float height = 60 + rows * (kRowHeight + kRowGap) + kColumnPadding;
-        const float left = kColumnsLeft + index * (kColumnWidth + kColumnGap);
-        panel_ = Panel(title + " Column", ui, {left, kColumnsTop - height}, {kColumnWidth, height},
+        panel_ = Panel(title + " Column", columns, Edge::Top, {0, 0}, {kColumnWidth, height},
                        kColumnColor);
-        height_ = height;
-        Label("Title", &panel_->transform(), {kColumnPadding, height - 55},
-              {kColumnWidth - 2 * kColumnPadding, 45}, title, 32, Text::Alignment::Center);
+        Label("Title", &panel_->transform(), Edge::Top, {0, 0}, {RowSize().x, 45}, title, 32,
+              Text::Alignment::Center);
     }
 
     Button* AddButton(const std::string& name, const std::string& caption) {
-        GameObject* go = Panel(name, &panel_->transform(), NextRow(), RowSize(), kButtonColor);
+        GameObject* go = Row(name);
         auto* button = go->AddComponent<Button>();
-        Caption(go, RowSize(), caption);
+        Caption(go, caption);
         return button;
     }
 
     Toggle* AddToggle(const std::string& name, const std::string& caption) {
-        GameObject* go = Panel(name, &panel_->transform(), NextRow(), RowSize(), kButtonColor);
-        GameObject* box =
-            Panel("Background", &go->transform(), {14, 14}, {40, 40}, {0.9f, 0.9f, 0.95f, 1.0f});
-        GameObject* check =
-            Panel("Checkmark", &box->transform(), {8, 8}, {24, 24}, {0.1f, 0.6f, 0.2f, 1.0f});
+        GameObject* go = Row(name);
+        GameObject* box = Panel("Background", &go->transform(), Edge::Left, {14, 0}, {40, 40},
+                                {0.9f, 0.9f, 0.95f, 1.0f});
+        GameObject* check = Panel("Checkmark", &box->transform(), Edge::Center, {0, 0}, {24, 24},
+                                  {0.1f, 0.6f, 0.2f, 1.0f});
         box->GetComponent<Image>()->raycastTarget = false;
         check->GetComponent<Image>()->raycastTarget = false;
         auto* toggle =
             go->AddComponent<Toggle>([&](Toggle& t) { t.graphic = check->GetComponent<Image>(); });
-        Label("Label", &go->transform(), {66, 0}, {RowSize().x - 76, RowSize().y}, caption,
-              kButtonFont);
+        Label("Label", &go->transform(), Edge::Left, {66, 0}, {RowSize().x - 76, RowSize().y},
+              caption, kButtonFont);
         return toggle;
     }
 
   private:
-    glm::vec2 RowSize() const { return {kColumnWidth - 2 * kColumnPadding, kRowHeight}; }
-    glm::vec2 NextRow() {
-        const float top = height_ - 65 - row_ * (kRowHeight + kRowGap);
-        ++row_;
-        return {kColumnPadding, top - kRowHeight};
+    static glm::vec2 RowSize() { return {kColumnWidth - 2 * kColumnPadding, kRowHeight}; }
+    GameObject* Row(const std::string& name) {
+        return Panel(name, &panel_->transform(), Edge::Top, {0, 0}, RowSize(), kButtonColor);
     }
 
     GameObject* panel_ = nullptr;
-    float height_ = 0;
-    int row_ = 0;
 };
 
 Transform* BuildCanvas() {
@@ -112,33 +118,44 @@ Transform* BuildCanvas() {
     return &go->transform();
 }
 
-// The texts stay clear of the top middle, where a banner shows.
-void BuildHeader(Transform* ui, TW_Demo& demo) {
-    Label("Title", ui, {60, 975}, {760, 70}, "Tidewell mediation demo", 52);
-    demo.ProductVersion = Label("Product Version", ui, {1130, 1005}, {440, 40}, "", 28);
-    demo.BundleId = Label("Bundle Id", ui, {1130, 965}, {440, 40}, "", 28);
-    Label("Request Duration Caption", ui, {1570, 1005}, {330, 40}, "Start to app-open ad", 28);
-    demo.RequestDuration = Label("Request Duration", ui, {1570, 965}, {330, 40}, "-", 28);
+Transform* BuildDesign(Transform* canvas) {
+    Transform* safe = layout::BuildSafeArea(canvas);
+    return &layout::Group("Design", safe, Edge::Center, {0, 0}, kDesign)->transform();
 }
 
-void BuildStartColumn(Transform* ui, TW_Demo& demo) {
-    Column c(ui, 0, "Start-up", 4);
+// The title on the left, the kit's identity and the start-up time on the right.
+void BuildHeader(Transform* design, TW_Demo& demo) {
+    GameObject* header = Make("Header", design);
+    Anchor(header, Edge::Top, {0, 0}, {kDesign.x, kHeaderHeight});
+    Transform* h = &header->transform();
+    constexpr glm::vec2 kId{440, 40}, kTime{330, 40};
+    Label("Title", h, Edge::Left, {40, 0}, {760, 70}, "Tidewell mediation demo", 52);
+    Label("Request Duration Caption", h, Edge::TopRight, {0, 0}, kTime, "Start to app-open ad", 28);
+    // clang-format off
+    demo.ProductVersion  = Label("Product Version",  h, Edge::TopRight,    {330, 0}, kId,   "", 28);
+    demo.BundleId        = Label("Bundle Id",        h, Edge::BottomRight, {330, 0}, kId,   "", 28);
+    demo.RequestDuration = Label("Request Duration", h, Edge::BottomRight, {0, 0},   kTime, "-", 28);
+    // clang-format on
+}
+
+void BuildStartColumn(Transform* columns, TW_Demo& demo) {
+    Column c(columns, "Start-up", 4);
     demo.InitializeButton = c.AddButton("Initialize Button", "Initialize");
     demo.PrivacyButton = c.AddButton("Privacy Button", "Privacy settings");
     demo.ResetConsent = c.AddButton("Reset Consent", "Reset consent");
     demo.FailMediationToggle = c.AddToggle("Fail Mediation Toggle", "Fail mediation");
 }
 
-void BuildAdBreakColumn(Transform* ui, TW_Demo& demo) {
-    Column c(ui, 1, "Ad break", 4);
+void BuildAdBreakColumn(Transform* columns, TW_Demo& demo) {
+    Column c(columns, "Ad break", 4);
     demo.StartAdBreak = c.AddButton("Start Ad Break", "Start");
     demo.PauseAdBreak = c.AddButton("Pause Ad Break", "Pause");
     demo.ResumeAdBreak = c.AddButton("Resume Ad Break", "Resume");
     demo.StopAdBreak = c.AddButton("Stop Ad Break", "Stop");
 }
 
-void BuildLevelPlayColumn(Transform* ui, TW_Demo& demo) {
-    Column c(ui, 2, "LevelPlay", 9);
+void BuildLevelPlayColumn(Transform* columns, TW_Demo& demo) {
+    Column c(columns, "LevelPlay", 9);
     demo.ShowBannerLevelPlayButton = c.AddButton("Show Banner LevelPlay", "Show banner");
     demo.HideBannerLevelPlayButton = c.AddButton("Hide Banner LevelPlay", "Hide banner");
     demo.DestroyBannerLevelPlayButton = c.AddButton("Destroy Banner LevelPlay", "Destroy banner");
@@ -152,8 +169,8 @@ void BuildLevelPlayColumn(Transform* ui, TW_Demo& demo) {
     demo.ShowRewardedLevelPlayButton = c.AddButton("Show Rewarded LevelPlay", "Show rewarded");
 }
 
-void BuildAdMobColumn(Transform* ui, TW_Demo& demo) {
-    Column c(ui, 3, "AdMob", 9);
+void BuildAdMobColumn(Transform* columns, TW_Demo& demo) {
+    Column c(columns, "AdMob", 9);
     demo.ShowMrecAdMobButton = c.AddButton("Show Mrec AdMob", "Show MREC");
     demo.HideMrecAdMobButton = c.AddButton("Hide Mrec AdMob", "Hide MREC");
     demo.DestroyMrecAdMobButton = c.AddButton("Destroy Mrec AdMob", "Destroy MREC");
@@ -166,21 +183,36 @@ void BuildAdMobColumn(Transform* ui, TW_Demo& demo) {
     demo.DestroyNativeAdMobButton = c.AddButton("Destroy Native AdMob", "Destroy native");
 }
 
-void BuildSpotlightColumn(Transform* ui, TW_Demo& demo) {
-    Column c(ui, 4, "Spotlight", 2);
+void BuildSpotlightColumn(Transform* columns, TW_Demo& demo) {
+    Column c(columns, "Spotlight", 2);
     demo.ShowSpotlightButton = c.AddButton("Show Spotlight", "Show spotlight");
     demo.HideSpotlightButton = c.AddButton("Hide Spotlight", "Hide spotlight");
 }
 
+// The five columns side by side under the header, along their tops.
+void BuildColumns(Transform* design, TW_Demo& demo) {
+    GameObject* columns = Make("Columns", design);
+    Anchor(columns, Edge::Top, {0, kColumnsTop}, {kDesign.x, kDesign.y - kColumnsTop});
+    Transform* c = &columns->transform();
+    BuildStartColumn(c, demo);
+    BuildAdBreakColumn(c, demo);
+    BuildLevelPlayColumn(c, demo);
+    BuildAdMobColumn(c, demo);
+    BuildSpotlightColumn(c, demo);
+    // In each, the title 8 from the top and the first row 65 from it.
+    for (Transform* column : c->children()) layout::Column(column, kRowGap, 8);
+    layout::Row(c, kColumnGap, 1.0f);
+}
+
 // A strip under the columns, wide enough for the longest reward line and clear of a medium
 // rectangle in the lower left. It takes no touches, so it never needs closing.
-void BuildRewardPanel(Transform* ui, TW_Demo& demo) {
-    constexpr float kLeft = 380, kWidth = 1920 - kLeft - 20, kHeight = 95;
-    GameObject* panel =
-        Panel("Reward Panel", ui, {kLeft, 20}, {kWidth, kHeight}, {0.85f, 0.62f, 0.1f, 1.0f});
+void BuildRewardPanel(Transform* design, TW_Demo& demo) {
+    constexpr float kWidth = kDesign.x - 360, kHeight = 95;
+    GameObject* panel = Panel("Reward Panel", design, Edge::BottomRight, {0, 0}, {kWidth, kHeight},
+                              {0.85f, 0.62f, 0.1f, 1.0f});
     panel->GetComponent<Image>()->raycastTarget = false;
-    Label("Title", &panel->transform(), {20, 0}, {180, kHeight}, "Reward", 34);
-    demo.RewardAmount = Label("Reward Amount", &panel->transform(), {200, 0},
+    Label("Title", &panel->transform(), Edge::Left, {20, 0}, {180, kHeight}, "Reward", 34);
+    demo.RewardAmount = Label("Reward Amount", &panel->transform(), Edge::Left, {200, 0},
                               {kWidth - 220, kHeight}, "", 30, Text::Alignment::Center);
     demo.RewardPanel = panel;
 }
@@ -190,8 +222,8 @@ void BuildLoader(Transform* ui, TW_Demo& demo) {
     GameObject* loader = Make("Loader", ui);
     RectTransform::Require(*loader).Stretch();
     loader->AddComponent<Image>([](Image& i) { i.color = kLoaderColor; });
-    Text* text = Label("Text", &loader->transform(), {0, 0}, {0, 0}, "Starting the ad kit...", 48,
-                       Text::Alignment::Center);
+    Text* text = Label("Text", &loader->transform(), Edge::Center, {0, 0}, {0, 0},
+                       "Starting the ad kit...", 48, Text::Alignment::Center);
     RectTransform::Require(text->gameObject()).Stretch();
     demo.Loader = loader;
 }
@@ -217,13 +249,10 @@ void BuildDemo() {
     auto* demo = go->AddComponent<TW_Demo>();
     SetRequestValues(*demo);
     Transform* ui = BuildCanvas();
-    BuildHeader(ui, *demo);
-    BuildStartColumn(ui, *demo);
-    BuildAdBreakColumn(ui, *demo);
-    BuildLevelPlayColumn(ui, *demo);
-    BuildAdMobColumn(ui, *demo);
-    BuildSpotlightColumn(ui, *demo);
-    BuildRewardPanel(ui, *demo);
+    Transform* design = BuildDesign(ui);
+    BuildHeader(design, *demo);
+    BuildColumns(design, *demo);
+    BuildRewardPanel(design, *demo);
     BuildLoader(ui, *demo);
 }
 
