@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/layout.h"
 #include "engine/anim/particle_system.h"
 #include "engine/engine.h"
 #include "engine/graphics/mesh_renderer.h"
@@ -99,13 +100,12 @@ void BuildOverlay(const std::string& title, const std::string& next) {
     auto* canvasGo = GameObject::Create("Canvas");
     canvasGo->AddComponent<Canvas>();
     RectTransform::Require(*canvasGo).Stretch();
+    Transform* safe = layout::BuildSafeArea(&canvasGo->transform());
+    // Shrunk to fit a narrow window.
+    GameObject* group = layout::Group("Title Group", safe, layout::Edge::Top, {0, 20}, {1200, 120});
     auto* label = GameObject::Create("Title");
-    label->transform().SetParent(&canvasGo->transform(), false);
-    auto& lr = RectTransform::Require(*label);
-    lr.anchorMin = lr.anchorMax = {0.5f, 1.0f};
-    lr.pivot = {0.5f, 1.0f};
-    lr.anchoredPosition = {0, -40};
-    lr.sizeDelta = {1200, 120};
+    label->transform().SetParent(&group->transform(), false);
+    RectTransform::Require(*label).Stretch();
     label->AddComponent<Text>([&](Text& t) {
         t.text = title;
         t.fontSize = 72;
@@ -113,12 +113,8 @@ void BuildOverlay(const std::string& title, const std::string& next) {
     });
     if (next.empty()) return;
     auto* buttonGo = GameObject::Create("Next Button");
-    buttonGo->transform().SetParent(&canvasGo->transform(), false);
-    auto& br = RectTransform::Require(*buttonGo);
-    br.anchorMin = br.anchorMax = {0.5f, 0.0f};
-    br.pivot = {0.5f, 0.0f};
-    br.anchoredPosition = {0, 60};
-    br.sizeDelta = {420, 120};
+    buttonGo->transform().SetParent(safe, false);
+    layout::Anchor(buttonGo, layout::Edge::Bottom, {0, 40}, {420, 120});
     buttonGo->AddComponent<Image>([](Image& i) { i.color = {0.1f, 0.35f, 0.8f, 0.9f}; });
     auto* button = buttonGo->AddComponent<Button>();
     button->onClick.AddListener([next] { SceneManager::LoadScene(next); });
