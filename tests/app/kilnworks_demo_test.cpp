@@ -1,9 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/game_scenes.h"
 #include "app/kilnworks_demo.h"
+#include "banner_clear.h"
 #include "engine/engine.h"
 #include "engine/native/native_services.h"
 #include "engine/ui/ui.h"
@@ -13,6 +15,7 @@
 #include "kilnworks/save_data.h"
 #include "program_run.h"
 #include "test_world.h"
+#include "tidewell/core/settings/tw_settings.h"
 
 using namespace engine;
 using ZelvikGames::Kilnworks::GameManager;
@@ -72,6 +75,18 @@ class KilnworksDemoTest : public WorldTest {
 };
 
 }  // namespace
+
+// With the banner on top or at the bottom, no button or text of the demo meets the banner.
+TEST_F(KilnworksDemoTest, TheDemoStaysClearOfTheBanner) {
+    for (bool top : {true, false}) {
+        SCOPED_TRACE(top ? "banner on top" : "banner at the bottom");
+        TWSettings::SetBannerPosition(top ? TWSettings::BannerPositions::TOP
+                                          : TWSettings::BannerPositions::BOTTOM);
+        RunFrames(2);
+        EXPECT_FALSE(FindObjectsOfType<Button>().empty());
+        EXPECT_THAT(test_support::OverTheBanner(top), testing::IsEmpty());
+    }
+}
 
 // Each "Task Complete" finishes one objective: the next instruction and beacon show; the last one
 // ends the level in the complete panel with its rewards, paid into the save file, and a later

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 
 #include "app/game_scenes.h"
 #include "app/tidewell_demo_scene.h"
+#include "banner_clear.h"
 #include "dev_backend.h"
 #include "engine/assets/resources.h"
 #include "engine/core/random.h"
@@ -521,37 +523,15 @@ TEST_F(TidewellDemoTest, TheStartButtonRunsAnAdBreakToItsClose) {
         log.Contains(LogLevel::Info, "[TIDEWELL] AD BREAK CLOSED. ADD YOUR LOGIC HERE !!!"));
 }
 
-// With the banner on top or at the bottom, no button or text of the demo meets the banner's
-// rectangle as the stand-in places it (320 x 50 dp, centred).
+// With the banner on top or at the bottom, no button or text of the demo meets the banner.
 TEST_F(TidewellDemoTest, TheDemoStaysClearOfTheBanner) {
-    using engine::Rect;
-    using engine::RectTransform;
     for (bool top : {true, false}) {
         SCOPED_TRACE(top ? "banner on top" : "banner at the bottom");
         TWSettings::SetBannerPosition(top ? TWSettings::BannerPositions::TOP
                                           : TWSettings::BannerPositions::BOTTOM);
         RunFrames(2);
-        const float dpi = engine::Screen::dpi();
-        const float w = 320.0f * dpi / 160.0f, h = 50.0f * dpi / 160.0f;
-        const Rect banner{(1920 - w) / 2, top ? 1080 - h : 0.0f, w, h};
-        const auto clear = [&](const Rect& r) {
-            return r.x + r.width <= banner.x || r.x >= banner.x + banner.width ||
-                   r.y + r.height <= banner.y || r.y >= banner.y + banner.height;
-        };
-        int buttons = 0;
-        for (Button* b : engine::FindObjectsOfType<Button>()) {
-            if (!b->gameObject().activeInHierarchy()) continue;
-            ++buttons;
-            EXPECT_TRUE(clear(RectTransform::Of(b->gameObject())->worldRect()))
-                << b->gameObject().name();
-        }
-        EXPECT_GT(buttons, 0);
-        for (engine::Text* t : engine::FindObjectsOfType<engine::Text>()) {
-            if (t->gameObject().activeInHierarchy() && !t->text.empty()) {
-                EXPECT_TRUE(clear(RectTransform::Of(t->gameObject())->worldRect()))
-                    << t->gameObject().name() << ": " << t->text;
-            }
-        }
+        EXPECT_FALSE(engine::FindObjectsOfType<Button>().empty());
+        EXPECT_THAT(test_support::OverTheBanner(top), testing::IsEmpty());
     }
 }
 
