@@ -8,6 +8,7 @@
 #include "app/autoplay.h"
 #include "app/game_scenes.h"
 #include "app/race_scene.h"
+#include "closed_port.h"
 #include "dev_backend.h"
 #include "engine/engine.h"
 #include "kilnworks/game_manager.h"
@@ -104,6 +105,17 @@ struct BackendRun {
     ~BackendRun() {
         if (backend) backend->Stop();
     }
+    // The local backend on the packaged records, and the start-up pointed at it.
+    void StartLocalBackend() {
+        devbackend::Options options;
+        const std::filesystem::path assets(engine::Resources::Root());
+        options.Records = assets / "dev-backend";
+        options.Settings = assets / "ZelvikGames/Kilnworks/KLWSettings.json";
+        options.Log = [](const std::string&) {};
+        backend = std::make_unique<devbackend::DevBackend>(options);
+        ZelvikGames::Shared::SharedConstants::CORE_URL =
+            "http://127.0.0.1:" + std::to_string(backend->Start(0));
+    }
 };
 
 class WholeGameTest : public BackendRun,
@@ -114,15 +126,9 @@ TEST_P(WholeGameTest, FromTheSplashToTheSecondRacesStart) {
     using ZelvikGames::Shared::SharedConstants;
     const bool withBackend = GetParam();
     if (withBackend) {
-        devbackend::Options options;
-        const std::filesystem::path assets(engine::Resources::Root());
-        options.Records = assets / "dev-backend";
-        options.Settings = assets / "ZelvikGames/Kilnworks/KLWSettings.json";
-        options.Log = [](const std::string&) {};
-        backend = std::make_unique<devbackend::DevBackend>(options);
-        SharedConstants::CORE_URL = "http://127.0.0.1:" + std::to_string(backend->Start(0));
+        StartLocalBackend();
     } else {
-        SharedConstants::CORE_URL = "http://127.0.0.1:9";  // nothing listens on the discard port
+        SharedConstants::CORE_URL = test_support::ClosedPortUrl();
     }
     app::RegisterGameTemplates();
     SceneManager::LoadScene("SplashScreen");
@@ -163,14 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Backend, WholeGameTest, ::testing::Bool(), [](const aut
 class LongAdsGameTest : public BackendRun, public AutoplayTest {};
 
 TEST_F(LongAdsGameTest, TheCountdownNeverRunsUnderAHoldAndAdsNeverStack) {
-    using ZelvikGames::Shared::SharedConstants;
-    devbackend::Options options;
-    const std::filesystem::path assets(engine::Resources::Root());
-    options.Records = assets / "dev-backend";
-    options.Settings = assets / "ZelvikGames/Kilnworks/KLWSettings.json";
-    options.Log = [](const std::string&) {};
-    backend = std::make_unique<devbackend::DevBackend>(options);
-    SharedConstants::CORE_URL = "http://127.0.0.1:" + std::to_string(backend->Start(0));
+    StartLocalBackend();
     ASSERT_TRUE(sdk::StandInConfig::Get().LoadText(
         R"({"adNetwork": {"showDuration": 6}, "mediation": {"showDuration": 6}})", "long ads"));
     app::RegisterGameTemplates();

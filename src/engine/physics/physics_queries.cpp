@@ -58,33 +58,32 @@ namespace {
 // Longest query ray; an "infinite" ray is cut here to keep precision.
 constexpr float kMaxQueryDistance = 100000.0f;
 
-struct RayNearest : btCollisionWorld::ClosestRayResultCallback {
-    using ClosestRayResultCallback::ClosestRayResultCallback;
+const btCollisionObject* HitObject(const btCollisionWorld::LocalRayResult& r) {
+    return r.m_collisionObject;
+}
+const btCollisionObject* HitObject(const btCollisionWorld::LocalConvexResult& r) {
+    return r.m_hitCollisionObject;
+}
+
+// The nearest hit on one of our colliders; a cast that starts inside a shape does not hit it.
+template <class Callback, class Result>
+struct Nearest : Callback {
+    using Callback::Callback;
     Collider* collider = nullptr;
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        if (r.m_hitFraction <= 0) return m_closestHitFraction;  // started inside
+    btScalar addSingleResult(Result& r, bool normalInWorld) override {
+        if (r.m_hitFraction <= 0) return this->m_closestHitFraction;  // started inside
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = ResolveCollider(r.m_collisionObject, child);
-        if (!c) return m_closestHitFraction;
+        Collider* c = ResolveCollider(HitObject(r), child);
+        if (!c) return this->m_closestHitFraction;
         collider = c;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+        return Callback::addSingleResult(r, normalInWorld);
     }
 };
-
-struct SweepNearest : btCollisionWorld::ClosestConvexResultCallback {
-    using ClosestConvexResultCallback::ClosestConvexResultCallback;
-    Collider* collider = nullptr;
-
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
-        if (r.m_hitFraction <= 0) return m_closestHitFraction;  // started inside
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = ResolveCollider(r.m_hitCollisionObject, child);
-        if (!c) return m_closestHitFraction;
-        collider = c;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
-    }
-};
+using RayNearest =
+    Nearest<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
+using SweepNearest =
+    Nearest<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
 
 void FillHit(RaycastHit* hit, const btVector3& point, const btVector3& normal, float distance,
              Collider* c) {
