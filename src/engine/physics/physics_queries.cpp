@@ -103,6 +103,19 @@ bool CheckQuery(const char* what, const glm::vec3& direction, float& maxDistance
     return true;
 }
 
+// The nearer of a cast's solid and trigger hits into `hit`; false when neither hit.
+template <class Nearest>
+bool ReportNearest(Nearest& solid, Nearest& trigger, float maxDistance, RaycastHit* hit) {
+    Nearest* best = nullptr;
+    if (solid.hasHit()) best = &solid;
+    if (trigger.hasHit() && (!best || trigger.m_closestHitFraction < best->m_closestHitFraction))
+        best = &trigger;
+    if (!best) return false;
+    FillHit(hit, best->m_hitPointWorld, best->m_hitNormalWorld,
+            best->m_closestHitFraction * maxDistance, best->collider);
+    return true;
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -115,14 +128,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     n.world.rayTest(from, to, solid);
     RayNearest trigger(from, to);
     if (hitTriggers) n.triggers.rayTest(from, to, trigger);
-    RayNearest* best = nullptr;
-    if (solid.hasHit()) best = &solid;
-    if (trigger.hasHit() && (!best || trigger.m_closestHitFraction < best->m_closestHitFraction))
-        best = &trigger;
-    if (!best) return false;
-    FillHit(hit, best->m_hitPointWorld, best->m_hitNormalWorld,
-            best->m_closestHitFraction * maxDistance, best->collider);
-    return true;
+    return ReportNearest(solid, trigger, maxDistance, hit);
 }
 
 bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
@@ -141,14 +147,7 @@ bool PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::
     n.world.convexSweepTest(&sphere, from, to, solid);
     SweepNearest trigger(from.getOrigin(), to.getOrigin());
     if (hitTriggers) n.triggers.convexSweepTest(&sphere, from, to, trigger);
-    SweepNearest* best = nullptr;
-    if (solid.hasHit()) best = &solid;
-    if (trigger.hasHit() && (!best || trigger.m_closestHitFraction < best->m_closestHitFraction))
-        best = &trigger;
-    if (!best) return false;
-    FillHit(hit, best->m_hitPointWorld, best->m_hitNormalWorld,
-            best->m_closestHitFraction * maxDistance, best->collider);
-    return true;
+    return ReportNearest(solid, trigger, maxDistance, hit);
 }
 
 }  // namespace engine
