@@ -79,8 +79,11 @@ std::vector<Standing> ReadStandings(const TheGameManager& gm) {
     return out;
 }
 
-// Pointer id of the runner's finger on the menus' buttons.
+// Pointer ids of the runner's fingers on the menus' buttons and on a test ad's close button,
+// apart from the autopilot's.
 constexpr int kMenuFinger = 42;
+constexpr int kAdFinger = 60;
+static_assert(kAdFinger > Autopilot::kFinger + 6);
 
 // The scenes a run passes, each time one becomes the active scene.
 class ScreenLog {
@@ -209,6 +212,22 @@ void ScreenPilot::Frame() {
     }
     at_ = at;
     EventSystem::current().PointerDown(kMenuFinger, at_);
+    down_ = true;
+}
+
+void AdCloser::Frame() {
+    if (down_) {
+        EventSystem::current().PointerUp(kAdFinger, at_);
+        down_ = false;
+        return;
+    }
+    const AdSurface& surface = AdSurface::current();
+    if (surface.panels().empty() || surface.TopElapsed() < surface.panels().back().panel.duration)
+        return;
+    Button* close = Reachable(AdSurface::kCloseButton);
+    if (!close) return;
+    at_ = RectTransform::Of(close->gameObject())->worldRect().center();
+    EventSystem::current().PointerDown(kAdFinger, at_);
     down_ = true;
 }
 

@@ -82,6 +82,19 @@ class ScreenPilot {
     glm::vec2 last_{0.0f};
 };
 
+// A person's finger on the full-screen test ads a window shows: once per frame, after the world's
+// tick, it taps the top ad's close button once the ad's time has run (a rewarded one has then
+// granted its reward): down on one frame, up on the next. Headless ads close by themselves, and
+// the finger finds no button.
+class AdCloser {
+  public:
+    void Frame();
+
+  private:
+    bool down_ = false;
+    glm::vec2 at_{0.0f};
+};
+
 // Plays the whole game from the scene loaded now (the splash), pressing the buttons through the
 // pointer path as a person does: the menu's play and race mode, the level selection's next, the
 // pilot selection's fly; then flies the race, takes the end panel's next (or, after a loss, its

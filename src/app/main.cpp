@@ -380,10 +380,14 @@ int RunWindowed(const Options& o) {
     // Windowed autoplay from the splash taps its way through the screens as headless does.
     std::optional<app::ScreenPilot> pilot;
     if (o.autoplay && (o.scene.empty() || o.scene == StartSceneName())) pilot.emplace();
+    // Its test ads wait for their close, as a person gives it.
+    std::optional<app::AdCloser> adCloser;
+    if (o.autoplay) adCloser.emplace();
     for (int i = 0; i < limitFrames && engine::Time::unscaledTime() < limitSeconds; ++i) {
         if (!frontEnd->PumpEvents()) break;
         world.Tick();
         if (pilot) pilot->Frame();
+        if (adCloser) adCloser->Frame();
         if (world.QuitRequested()) break;
         frontEnd->Render(world);
         if (!o.screenshot.empty() && i + 1 == limitFrames) {

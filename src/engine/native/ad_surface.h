@@ -15,6 +15,8 @@ namespace engine {
 class AdSurface : public WorldSystem {
   public:
     static AdSurface& current() { return World::Current().System<AdSurface>(); }
+    // The name of the button that closes a drawn panel.
+    static constexpr const char* kCloseButton = "Button Close";
 
     struct Panel {
         std::string format, network, unit;

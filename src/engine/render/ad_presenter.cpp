@@ -87,7 +87,7 @@ void AdPresenter::ShowPanel(const AdSurface::ShownPanel& shown) {
         countdown_ = Label(root, "", 40, {0, -80}, {1000, 70}, {1.0f, 0.85f, 0.3f, 1});
     }
 
-    auto* close = GameObject::Create("Button Close");
+    auto* close = GameObject::Create(AdSurface::kCloseButton);
     RectTransform& rt = PanelChild(close, root);
     rt.anchorMin = rt.anchorMax = {1, 1};
     rt.pivot = {1, 1};
