@@ -23,6 +23,7 @@
 #include "race/player_reviver.h"
 #include "race/the_game_manager.h"
 #include "race/timer.h"
+#include "race_test_course.h"
 #include "sdk/stand_in.h"
 #include "shared/shared_base_classes.h"
 #include "test_world.h"
@@ -47,38 +48,16 @@ class ReviveTest : public WorldTest {
     }
 
     static CourseData Course(bool secondWall = true) {
-        CourseData c;
-        c.countdown = 90;
-        c.spawn = {{0, 30, 0}, {0, 0, 0}};
-        c.player = {"You", "Skyrunners", 1500, 1.6f};
-        c.jetpackColors = {{1, 0, 0}};
-        c.checkpoints = {{{0, 30, 70}, {}, 18}, {{0, 30, 170}, {}, 18}};
-        c.obstacles.push_back({"Wall 1", "Cube", {0, 30, 30}, {}, {60, 60, 2}, {}});
-        if (secondWall)
-            c.obstacles.push_back({"Wall 2", "Cube", {0, 30, 120}, {}, {60, 60, 2}, {}});
-        c.gates.push_back({"Gate", "Cube", {0, 30, 140}, {}, {100, 100, 4}, {}});
-        c.finishLine = {"FinishLine", "Cube", {300, 30, 300}, {}, {30, 20, 2}, {}};
-        c.ground = {"Ground", "Cube", {0, -1, 0}, {}, {2000, 2, 2000}, {}};
-        c.endPoints = {{0, 5, -100}, {5, 5, -100}};
-        c.rivals.push_back({"Rival", "Team", "Easy", 20, {}, {{-300, 30, 0}, {-300, 30, 300}}});
-        return c;
+        return race_test::StraightCourse(true, secondWall, {300, 30, 300});
     }
 
     // The ad kit started with the packaged sample project, as the ad-kit check scene starts it,
     // and run until a rewarded video is ready.
     void StartAdKit() {
-        GameManager::Instance();
-        ASSERT_TRUE(sdk::StandInConfig::Get().LoadText(
-            R"({"adNetwork": {"showDuration": 0.5}, "mediation": {"showDuration": 0.5}})",
-            "revive test"));
-        auto project = std::make_shared<ZelvikGames::Shared::Project>();
-        auto text = Resources::LoadText(app::kSampleProjectAsset);
-        ASSERT_TRUE(text);
-        Json::ReadBackend(*text, *project);
-        TWSettings::SetProjectData(project);
-        Tidewell* kit = Tidewell::Instance();
+        Tidewell* kit = race_test::StartAdKit(
+            app::kSampleProjectAsset,
+            R"({"adNetwork": {"showDuration": 0.5}, "mediation": {"showDuration": 0.5}})");
         ASSERT_NE(kit, nullptr);
-        kit->Initialize(project->ProjectConfig, project->AdConfigs, project->CampaignsData);
         ASSERT_TRUE(RunUntil([kit] { return kit->IsAdAvailable(Tidewell::AdType::RewardedVideo); },
                              60 * 60));
     }

@@ -27,6 +27,7 @@
 #include "race/player_reviver.h"
 #include "race/the_game_manager.h"
 #include "race/timer.h"
+#include "race_test_course.h"
 #include "sdk/ad_network_client.h"
 #include "sdk/stand_in.h"
 #include "shared/shared_base_classes.h"
@@ -56,37 +57,15 @@ class HeldRaceTest : public WorldTest {
     }
 
     static CourseData Course(bool open = false) {
-        CourseData c;
-        c.countdown = 90;
-        c.spawn = {{0, 30, 0}, {0, 0, 0}};
-        c.player = {"You", "Skyrunners", 1500, 1.6f};
-        c.jetpackColors = {{1, 0, 0}};
-        c.checkpoints = {{{0, 30, 70}, {}, 18}, {{0, 30, 170}, {}, 18}};
-        if (!open) c.obstacles.push_back({"Wall 1", "Cube", {0, 30, 30}, {}, {60, 60, 2}, {}});
-        c.gates.push_back({"Gate", "Cube", {0, 30, 140}, {}, {100, 100, 4}, {}});
-        c.finishLine = {"FinishLine", "Cube", {0, 30, 220}, {}, {30, 20, 2}, {}};
-        c.ground = {"Ground", "Cube", {0, -1, 0}, {}, {2000, 2, 2000}, {}};
-        c.endPoints = {{0, 5, -100}, {5, 5, -100}};
-        c.rivals.push_back({"Rival", "Team", "Easy", 20, {}, {{-300, 30, 0}, {-300, 30, 300}}});
-        return c;
+        return race_test::StraightCourse(!open, false, {0, 30, 220});
     }
 
     // The ad kit started with the project record the local backend serves the game, with the
     // stand-ins' behaviour from `config`, run until an interstitial and a rewarded video are
-    // ready.
+    // ready. The holds are under test here, not the pacing: full-screen ads may follow each other.
     void StartAdKit(const std::string& config, bool waitForAds = true) {
-        GameManager::Instance();
-        ASSERT_TRUE(sdk::StandInConfig::Get().LoadText(config, "hold test"));
-        auto project = std::make_shared<ZelvikGames::Shared::Project>();
-        auto text = Resources::LoadText("dev-backend/SampleProject_Google");
-        ASSERT_TRUE(text);
-        Json::ReadBackend(*text, *project);
-        TWSettings::SetProjectData(project);
-        // The holds are under test here, not the pacing: full-screen ads may follow each other.
-        TWSettings::Instance()->SetFullScreenAdGap(0);
-        Tidewell* kit = Tidewell::Instance();
+        Tidewell* kit = race_test::StartAdKit("dev-backend/SampleProject_Google", config, 0.0f);
         ASSERT_NE(kit, nullptr);
-        kit->Initialize(project->ProjectConfig, project->AdConfigs, project->CampaignsData);
         if (!waitForAds) return;
         ASSERT_TRUE(RunUntil(
             [kit] {
