@@ -68,8 +68,9 @@ Hud BuildHud(Transform* ui, const CourseData& course, size_t racers) {
     // joystick and the hold buttons of a device.
     hud.speed = Label("Speed Text", ui, {0.5f, 0}, {0, 0}, {300, 70}, "0", 56);
     Anchor(&hud.speed->gameObject(), Edge::Bottom, {0, 110}, {300, 70});
+    // No place until the first position gate hands one out.
     hud.position = Label("Position Text", ui, {0, 1}, {20, -40}, {300, 80},
-                         "0/" + std::to_string(racers), 64, Text::Alignment::Left);
+                         "-/" + std::to_string(racers), 64, Text::Alignment::Left);
     hud.checkpoint =
         Label("Checkpoint Text", ui, {0, 1}, {20, -160}, {300, 70},
               "0/" + std::to_string(TheGameManager::kCheckpointTotal), 48, Text::Alignment::Left);

@@ -310,9 +310,10 @@ TEST_F(RaceSceneTest, CountdownEndLosesTheRace) {
 }
 
 // Flown by the autopilot through the real physics and triggers: the rings come in order, the text
-// counts over 13, the gate hands out first place.
+// counts over 13, the gate hands out first place (no place shows before it).
 TEST_F(RaceSceneTest, CheckpointSequenceFlownThroughTheTriggers) {
     Build(SmallCourse(7));
+    EXPECT_EQ(gm->PositionText->text, "-/2");
     app::UseAutopilot();
     std::vector<int> seen{gm->CurrentCheckpoint};
     std::string textAtFive;
