@@ -8,8 +8,7 @@ class RacePlayer;
 // Gives the player one second chance per race: a moment after the first crash the game freezes
 // behind the revive panel, whose button plays a rewarded video; its reward puts the racer back just
 // before the current checkpoint. The decline control, a second crash or a loss end the race
-// instead. Its handlers are bound to it, so none outlives the race scene. Virtual so that a test
-// can stand in its own reviver.
+// instead. Its handlers are bound to it, so none outlives the race scene.
 class PlayerReviver : public engine::Component {
   public:
     using PlacementNames = ZelvikGames::Shared::PlacementNames;
@@ -29,7 +28,7 @@ class PlayerReviver : public engine::Component {
     void OnDestroy() override;
 
     // A crash that came from a collision.
-    virtual void OnPlayerCrash();
+    void OnPlayerCrash();
     void RewardedRevive();
     void RevivePlayer(PlacementNames ReviveReward, AdMessage msg);
     // The decline control: the race is lost.

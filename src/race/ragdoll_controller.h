@@ -11,7 +11,6 @@
 // limbs are the object's children that carry their own Rigidbody (with colliders and joints);
 // their bodies are in the physics world only while the ragdoll is on, and their poses as built
 // are their rest poses, which come back whenever it is switched off.
-// It is virtual so that a test can stand in its own ragdoll.
 class RagdollController : public engine::Component {
   public:
     // What the limbs get on top of the body's speed when the ragdoll comes on: a toss up and a
@@ -26,7 +25,7 @@ class RagdollController : public engine::Component {
     void Start() override;
 
     // True = ragdoll, false = animated.
-    virtual void ToggleRagdoll(bool toggle);
+    void ToggleRagdoll(bool toggle);
 
   private:
     struct RestPose {

@@ -239,37 +239,33 @@ TEST_F(PlayerTest, FinishPaysOnceSavesAndShowsTheStandingsLater) {
               "You");
 }
 
-// Stand-ins that note what the player asks of them.
-class NotingRagdoll final : public RagdollController {
-  public:
-    void Start() override {}  // only what the player asks
-    void ToggleRagdoll(bool toggle) override { calls.push_back(toggle ? "ragdoll" : "animated"); }
-    std::vector<std::string> calls;
-};
-class NotingReviver final : public PlayerReviver {
-  public:
-    void OnPlayerCrash() override { ++crashes; }
-    int crashes = 0;
-};
-
 // The racer's ragdoll falls on any crash and gets up on the revive; only a crash from a collision
-// asks the reviver for a second chance. Either part may be missing.
+// asks the reviver for a second chance (asked again, the reviver would lose the race). Either part
+// may be missing.
 TEST_F(PlayerTest, RagdollAndReviverOnTheRacerHearTheCrash) {
-    NotingRagdoll* ragdoll = nullptr;
-    NotingReviver* reviver = nullptr;
+    RagdollController* ragdoll = nullptr;
+    PlayerReviver* reviver = nullptr;
     addToRacer = [&](GameObject& go) {
-        ragdoll = go.AddComponent<NotingRagdoll>();
-        reviver = go.AddComponent<NotingReviver>();
+        ragdoll = go.AddComponent<RagdollController>();
+        reviver = go.AddComponent<PlayerReviver>();
     };
     Build({Volume("Checkpoint", {0, 0, 300})});
+    // The ragdoll's switch shows on the figure's animator: on while animated, off as a ragdoll.
+    const auto ragdolled = [&] { return !anim->enabled(); };
+    const auto lost = [] {
+        return GameManager::Instance().CurrentGameState == GameManager::GameState::GameLoose;
+    };
+    EXPECT_FALSE(ragdolled());
     Volume("Untagged", {0, 0, 20}, false);
     ASSERT_TRUE(RunUntil([&] { return player->isDead; }, 120));
-    EXPECT_EQ(ragdoll->calls, (std::vector<std::string>{"ragdoll"}));
-    EXPECT_EQ(reviver->crashes, 1);
+    EXPECT_TRUE(ragdolled());
+    EXPECT_TRUE(reviver->hasRevived) << "the collision asked for a second chance";
+    EXPECT_FALSE(lost());
     player->Revive({0, 0, -50}, glm::quat(1, 0, 0, 0));
+    EXPECT_FALSE(ragdolled());
     player->PlayerDead(false);  // not from a collision: no second chance asked
-    EXPECT_EQ(ragdoll->calls, (std::vector<std::string>{"ragdoll", "animated", "ragdoll"}));
-    EXPECT_EQ(reviver->crashes, 1);
+    EXPECT_TRUE(ragdolled());
+    EXPECT_FALSE(lost()) << "a crash not from a collision asked the reviver again";
 
     // Taken off mid-race, both are skipped from then on.
     player->Revive({0, 0, -50}, glm::quat(1, 0, 0, 0));
@@ -279,6 +275,7 @@ TEST_F(PlayerTest, RagdollAndReviverOnTheRacerHearTheCrash) {
     player->PlayerDead(true);
     EXPECT_TRUE(player->isDead);
     EXPECT_FALSE(flight->enabled());
+    EXPECT_FALSE(lost());
 }
 
 TEST_F(PlayerTest, RaceTimeRunsOnRealTimeThroughPausesAndRevives) {
