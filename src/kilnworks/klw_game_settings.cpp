@@ -36,6 +36,7 @@ void KLW_GameSettings::LoadStoredValues() {
             "KLW_GameSettings: no progress record is loaded; the controls keep their values");
         return;
     }
+    loaded_ = true;
     if (Slider* s = MusicSlider.Get()) s->SetValue(data->MusicVolume);
     if (Slider* s = SFXSlider.Get()) s->SetValue(data->SFXVolume);
     if (Dropdown* d = GraphicsDropdown.Get()) {
@@ -85,6 +86,7 @@ void KLW_GameSettings::OnDestroy() {
 }
 
 void KLW_GameSettings::OpenSettings(bool StopTime) {
+    if (!loaded_) LoadStoredValues();
     if (GameObject* panel = SettingsPanel.Get()) panel->SetActive(true);
     ButtonPressed();
     if (StopTime) {

@@ -33,7 +33,9 @@ class KLW_GameSettings : public engine::Component {
     void SetGraphicsQuality();
     // Flips the record's option at once; the next save of the record writes it.
     void SetInvertAxis();
-    // StopTime: the pause time scale while the panel is open.
+    // StopTime: the pause time scale while the panel is open. A panel that was never given the
+    // stored values (a scene started without the kit's start-up) takes them first, so that its
+    // Save cannot write the controls' blank values over the record.
     void OpenSettings(bool StopTime);
     // Always leaves the default time scale.
     void CloseSettings();
@@ -42,6 +44,7 @@ class KLW_GameSettings : public engine::Component {
 
   private:
     bool holdsTime_ = false;  // opened with StopTime and not closed since
+    bool loaded_ = false;     // the controls show the stored record
     void LoadStoredValues();
     void ButtonPressed();
 

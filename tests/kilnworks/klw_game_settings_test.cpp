@@ -181,6 +181,23 @@ TEST_F(GameSettingsTest, SaveFromPlayWritesTheRecordAndRestoresTheDefaultTimeSca
               KLW_SFXController::Instance()->ButtonPress);
 }
 
+// A scene started without the kit's start-up never initialises the panel: opening it shows the
+// stored values, and Save keeps them instead of writing the controls' blank ones.
+TEST_F(GameSettingsTest, APanelNeverInitialisedTakesTheStoredValuesWhenOpened) {
+    EnterScene(kWithSound);
+    RunFrames(1);
+    KLW_GameSettings* s = KLW_GameSettings::Instance();
+    ASSERT_NE(s, nullptr);
+    s->OpenSettings(false);
+    EXPECT_FLOAT_EQ(s->MusicSlider->value(), 0.25f);
+    EXPECT_FLOAT_EQ(s->SFXSlider->value(), 0.75f);
+    EXPECT_EQ(s->GraphicsDropdown->value(), 1);
+    Press("SaveButton");
+    EXPECT_FLOAT_EQ(Stored().MusicVolume, 0.25f);
+    EXPECT_FLOAT_EQ(Stored().SFXVolume, 0.75f);
+    EXPECT_EQ(Stored().GraphicsQuality, 1);
+}
+
 TEST_F(GameSettingsTest, CloseLeavesTheDefaultTimeScaleAndTheRecordAlone) {
     Enter();
     KLW_GameSettings::Instance()->OpenSettings(true);
